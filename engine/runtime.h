@@ -1,0 +1,169 @@
+// Runtime: the host side of the component runtime. app/ and test fixtures create one, feed
+// it input and frame times, and step it; the game sees it only through platform/engine.h.
+//
+// A frame is a flat list of named phases, in this order:
+//   1. begin     input snapshot, main-thread queue, focus changes, clocks
+//   2. start     Start of every active component not yet started
+//   3. fixed     zero or more steps: FixedUpdate, then each subsystem's physics step
+//   4. update    Update of every active component
+//   5. routines  subsystems' animation pass, then every routine resumed once
+//   6. end       due destroys, then a requested scene load
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine_runner.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+
+namespace paw {
+
+/// A piece of the platform that lives beside the scene: the physics world, the animation
+/// player, a renderer. The runtime calls it at its phases.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  /// Before the builder of a new scene runs; the old scene's objects are gone.
+  virtual void OnSceneLoading(std::string_view /*name*/) {}
+  /// After the new scene has woken.
+  virtual void OnSceneLoaded(std::string_view /*name*/) {}
+  /// One physics step of `dt` after FixedUpdate, including the contact dispatch.
+  virtual void PhysicsStep(float /*dt*/) {}
+  /// Once per frame after Update, before routines resume.
+  virtual void Animate(float /*dt*/) {}
+  /// An object is about to be destroyed (its components have had OnDestroy).
+  virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+/// Receives what the runtime does, for the trace and tools; never changes the game.
+class RuntimeObserver {
+ public:
+  virtual ~RuntimeObserver() = default;
+  virtual void OnSceneLoaded(std::string_view /*name*/) {}
+  virtual void OnFrameEnd() {}
+};
+
+/// Input state for one frame, filled by the window's event loop or the input script.
+struct InputFrame {
+  bool pointerDown = false;  ///< pressed during this frame
+  bool pointerHeld = false;
+  bool pointerUp = false;  ///< released during this frame
+  Vec3 pointerPosition;
+  std::array<bool, static_cast<size_t>(KeyCode::Count)> keysDown{};
+  std::array<bool, static_cast<size_t>(KeyCode::Count)> keysHeld{};
+};
+
+class Runtime {
+ public:
+  /// Becomes the current runtime; only one exists at a time.
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  /// Loads a registered scene now (outside a frame): start-up and tests.
+  void LoadSceneNow(std::string_view name);
+  /// Runs one frame of `realDt` seconds.
+  void Frame(double realDt);
+
+  void AddSubsystem(Subsystem& subsystem);
+  void RemoveSubsystem(Subsystem& subsystem);
+  void AddObserver(RuntimeObserver& observer);
+  void RemoveObserver(RuntimeObserver& observer);
+
+  /// The input of the next frame; held state carries over until changed.
+  InputFrame& nextInput() { return nextInput_; }
+  /// Delivered to every active component at the beginning of the next frame.
+  void PostFocus(bool hasFocus);
+
+  bool quitRequested() const { return quitRequested_; }
+  int targetFrameRate() const { return targetFrameRate_; }
+
+  /// Seconds spent in each phase of the last frame, for benchmarks and the window's overlay.
+  struct PhaseTimes {
+    double begin = 0, start = 0, fixed = 0, update = 0, routines = 0, end = 0;
+  };
+  const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
+  /// Fixed steps run in the last frame.
+  int lastFixedSteps() const { return lastFixedSteps_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // What the platform facades call.
+  GameObject& CreateObject(std::string name, Transform* parent);
+  GameObject& CloneTree(const GameObject& original, Transform* parent);
+  void RequestDestroy(Object& target, float delaySeconds);
+  void KeepOnLoad(GameObject& object);
+  void RequestLoad(std::string_view name);
+  void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
+  void OnComponentAttached(Component& component);
+  std::vector<GameObject*> LiveObjects() const;
+  RoutineRunner& routines() { return routines_; }
+  const InputFrame& input() const { return input_; }
+  const std::string& activeSceneName() const { return activeScene_; }
+
+  struct Clock {
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    double time = 0, fixedTime = 0, unscaledTime = 0, realtimeSinceStartup = 0;
+    int frameCount = 0;
+    bool inFixedStep = false;
+  };
+  Clock& clock() { return clock_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool playing() const { return playing_; }
+
+ private:
+  void BeginFrame(double realDt);
+  void StartPhase();
+  void FixedPhase();
+  void UpdatePhase();
+  void RoutinePhase();
+  void EndFrame();
+  void DestroyDue();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void PerformLoad(const std::string& name);
+  void Wake(GameObject& object);
+  void Compact();
+  bool Runs(const Component& c) const;
+
+  struct PendingDestroy {
+    Ref<Object> target;
+    double dueTime;
+  };
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Component*> components_;                // creation order, for the phases
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<Subsystem*> subsystems_;
+  std::vector<RuntimeObserver*> observers_;
+  RoutineRunner routines_;
+  Clock clock_;
+  InputFrame input_, nextInput_;
+  std::deque<bool> pendingFocus_;
+  PhaseTimes phaseTimes_;
+  std::string activeScene_, requestedScene_;
+  std::uint64_t nextCreationOrder_ = 0;
+  double fixedAccumulator_ = 0;
+  int lastFixedSteps_ = 0;
+  int targetFrameRate_ = -1;
+  bool building_ = false;
+  bool needsCompact_ = false;
+  bool quitRequested_ = false;
+  bool playing_ = true;
+};
+
+}  // namespace paw

@@ -1,0 +1,18 @@
+// The component runtime as the game sees it: objects, components, transforms, weak
+// references, routines, time, scenes, random numbers, the main-thread queue and the log.
+#pragma once
+
+#include "platform/engine/application.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/main_thread.h"
+#include "platform/engine/object.h"
+#include "platform/engine/random.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/services.h"
+#include "platform/settings.h"

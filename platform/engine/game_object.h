@@ -1,0 +1,158 @@
+// GameObject: a named node of the scene with a tag, a layer, an active flag, a transform and
+// its components. Objects are created and owned by the runtime; game code holds Ref<>s.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/engine/transform.h"
+
+namespace paw {
+
+class GameObject final : public Object {
+ public:
+  /// A new active object at the world origin in the running scene. While a scene is being
+  /// built its components wake with the scene; otherwise they wake as they are added.
+  static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
+  /// The first active object with this name, or nullptr.
+  static GameObject* Find(std::string_view name, bool includeInactive = false);
+  static GameObject* FindWithTag(std::string_view tag, bool includeInactive = false);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag,
+                                                         bool includeInactive = false);
+
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Activating wakes components that have not woken yet, at once (also inside another
+  /// component's Awake). Deactivating stops the routines of this object and its children.
+  void SetActive(bool active);
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Behaviour<T>");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+    return out;
+  }
+  /// This object and its descendants, depth first in child order.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(*this, includeInactive, out);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  /// This object, then its parent, and so on up to the root.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (auto* found = t->gameObject().GetComponent<T>()) return found;
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Runtime;
+  friend class Transform;
+  explicit GameObject(std::string objectName);
+  void Attach(std::unique_ptr<Component> component);
+  void RefreshActiveInHierarchy();
+
+  template <class T>
+  static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out) {
+    if (!includeInactive && !go.activeInHierarchy()) return;
+    for (auto* c : go.GetComponents<T>()) out.push_back(c);
+    for (Transform* child : go.transform_.children())
+      CollectInChildren<T>(child->gameObject(), includeInactive, out);
+  }
+
+  Transform transform_{*this};
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool keptOnLoad_ = false;
+  std::uint64_t creationOrder_ = 0;
+};
+
+/// Clones `original` and its children: fields copied, Refs into the cloned tree pointed at
+/// the clones, the clone active or not as the original is. It wakes like a new object.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+/// Clones the object that carries `component` and returns the clone's matching component.
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T& Instantiate(const T& component, Transform* parent = nullptr) {
+  const GameObject& source = component.gameObject();
+  GameObject& clone = Instantiate(source, parent);
+  const auto& from = source.components();
+  for (size_t i = 0; i < from.size(); ++i)
+    if (from[i].get() == &component) return static_cast<T&>(*clone.components()[i]);
+  return *clone.GetComponent<T>();
+}
+
+/// Destroys a game object (with its children) or a component at the end of the frame, or
+/// after `delaySeconds` of scaled game time (paused time holds it).
+void Destroy(GameObject& object, float delaySeconds = 0);
+void Destroy(Component& component, float delaySeconds = 0);
+/// Keeps a root object (and its children) across scene loads.
+void DontDestroyOnLoad(GameObject& object);
+
+namespace detail {
+std::vector<GameObject*> LiveObjects();
+}
+
+/// The first component of type T on an active object (or any object with includeInactive),
+/// in creation order.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (GameObject* go : detail::LiveObjects()) {
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    if (T* t = go->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (GameObject* go : detail::LiveObjects()) {
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    for (T* t : go->GetComponents<T>()) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace paw

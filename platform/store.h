@@ -1,0 +1,43 @@
+// The persistent store of named signed 32-bit integers. Reads and writes act on memory at
+// once; Save writes every pending change to permanent storage in one step.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace paw {
+
+/// Raised by a store that cannot be opened, read or written. The game does not catch it:
+/// the executable reports the message and stops with exit status 3.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class IStore {
+ public:
+  virtual ~IStore() = default;
+  virtual bool HasKey(std::string_view key) const = 0;
+  /// The stored value, 0 when the key is missing.
+  virtual std::int32_t GetInt(std::string_view key) const = 0;
+  virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+  /// Writes the pending changes; throws StoreError when it cannot.
+  virtual void Save() = 0;
+};
+
+/// What the game calls; it forwards to the installed IStore.
+class Store {
+ public:
+  static bool HasKey(std::string_view key) { return Services::Get<IStore>().HasKey(key); }
+  static std::int32_t GetInt(std::string_view key) { return Services::Get<IStore>().GetInt(key); }
+  static void SetInt(std::string_view key, std::int32_t value) {
+    Services::Get<IStore>().SetInt(key, value);
+  }
+  static void Save() { Services::Get<IStore>().Save(); }
+};
+
+}  // namespace paw

@@ -12,7 +12,7 @@
 namespace paw {
 
 namespace detail {
-struct RoutineSlot {
+struct RoutineSlot : std::enable_shared_from_this<RoutineSlot> {
   Routine::Handle frame;
   Component* owner = nullptr;
   Ref<Component> ownerRef;

@@ -137,7 +137,6 @@ class Runtime {
   void DestroyComponentNow(Component& component);
   void PerformLoad(const std::string& name);
   void Wake(GameObject& object);
-  void Compact();
   bool Runs(const Component& c) const;
 
   struct PendingDestroy {
@@ -160,8 +159,8 @@ class Runtime {
   double fixedAccumulator_ = 0;
   int lastFixedSteps_ = 0;
   int targetFrameRate_ = -1;
-  bool building_ = false;
-  bool needsCompact_ = false;
+  bool building_ = false;  // a scene builder runs: nothing wakes yet
+  bool cloning_ = false;   // Instantiate copies a tree: it wakes when complete
   bool quitRequested_ = false;
   bool playing_ = true;
 };

@@ -96,7 +96,8 @@ class GameObject final : public Object {
   template <class T>
   static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !go.activeInHierarchy()) return;
-    for (auto* c : go.GetComponents<T>()) out.push_back(c);
+    for (auto* c : go.GetComponents<T>())
+      out.push_back(c);
     for (Transform* child : go.transform_.children())
       CollectInChildren<T>(child->gameObject(), includeInactive, out);
   }
@@ -114,8 +115,8 @@ class GameObject final : public Object {
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 /// Clones the object that carries `component` and returns the clone's matching component.
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T& Instantiate(const T& component, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& component,
+                                                        Transform* parent = nullptr) {
   const GameObject& source = component.gameObject();
   GameObject& clone = Instantiate(source, parent);
   const auto& from = source.components();
@@ -150,7 +151,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   for (GameObject* go : detail::LiveObjects()) {
     if (!includeInactive && !go->activeInHierarchy()) continue;
-    for (T* t : go->GetComponents<T>()) out.push_back(t);
+    for (T* t : go->GetComponents<T>())
+      out.push_back(t);
   }
   return out;
 }

@@ -55,10 +55,7 @@ class Ref {
   Ref(T* target) { Assign(target); }
   Ref(T& target) { Assign(&target); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) {
-    Assign(other.get());
-  }
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Assign(other.get()); }
 
   Ref(const Ref& other) : life_(other.life_), ptr_(other.ptr_) {
     if (ptr_ && detail::CloneInProgress())

@@ -83,6 +83,7 @@ class RoutineHandle {
 
  private:
   friend class Component;
+  friend struct Routine::ChildAwaiter;
   std::weak_ptr<detail::RoutineSlot> slot_;
 };
 

@@ -73,9 +73,11 @@ namespace detail {
 std::string DemangledName(const char* mangled);
 }
 
-/// CRTP base of game components: `class Cat : public Behaviour<Cat>`.
-template <class Self>
-class Behaviour : public Component {
+/// CRTP base of game components: `class Cat : public Behaviour<Cat>`. A family of
+/// components with a common base (renderers) passes it as `Base`, which must derive from
+/// Component.
+template <class Self, class Base = Component>
+class Behaviour : public Base {
  public:
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));

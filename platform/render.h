@@ -1,0 +1,170 @@
+// What the game knows of drawing: meshes, materials, renderers with material slots, cameras
+// and lights. These are data; a window backend draws them, and headless runs keep them as
+// data only, so the game behaves the same with or without a window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/math.h"
+
+namespace paw {
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr bool operator==(const Color&) const = default;
+  static constexpr Color white() { return {1, 1, 1, 1}; }
+  static constexpr Color black() { return {0, 0, 0, 1}; }
+};
+
+/// An axis-aligned box given by its centre and half-size.
+struct Bounds {
+  Vec3 center;
+  Vec3 extents;
+  Vec3 min() const { return center - extents; }
+  Vec3 max() const { return center + extents; }
+  Vec3 size() const { return extents * 2.0f; }
+};
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  ///< unit length
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+/// Vertices, normals and triangles (index triples) in one or more sub-meshes. A mesh is
+/// shared by reference between renderers and colliders; `revision` grows with every change
+/// so that GPU buffers and collision shapes know when to rebuild.
+class Mesh {
+ public:
+  std::string name;
+
+  const std::vector<Vec3>& vertices() const { return vertices_; }
+  void SetVertices(std::vector<Vec3> vertices);
+  const std::vector<Vec3>& normals() const { return normals_; }
+  void SetNormals(std::vector<Vec3> normals);
+  int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+  /// Triangles of one sub-mesh; an index outside the range gives an empty list.
+  const std::vector<int>& GetTriangles(int subMesh) const;
+  /// Sets the triangles of a sub-mesh, adding sub-meshes up to `subMesh` as needed.
+  void SetTriangles(std::vector<int> triangles, int subMesh = 0);
+  /// Every sub-mesh's triangles, one after the other.
+  std::vector<int> triangles() const;
+  const Bounds& bounds() const { return bounds_; }
+
+  /// Area-weighted smooth normals from the triangles.
+  void RecalculateNormals();
+  /// The box around the vertices (a zero box for an empty mesh).
+  void RecalculateBounds();
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  std::vector<Vec3> vertices_;
+  std::vector<Vec3> normals_;
+  std::vector<std::vector<int>> subMeshes_;
+  Bounds bounds_;
+  std::uint64_t revision_ = 0;
+};
+
+/// A surface description; renderers share one by default and may take their own copy.
+class Material {
+ public:
+  std::string name;
+  Color color;
+  float smoothness = 0.3f;
+};
+
+/// Holds the mesh a MeshRenderer draws. `mesh()` gives this filter its own copy on first
+/// use, so editing it never changes the shared original.
+class MeshFilter : public Behaviour<MeshFilter> {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
+  Mesh& mesh();
+
+ private:
+  bool ownsMesh_ = false;
+};
+
+/// Common base of the renderers: the material slots and visibility.
+class Renderer : public Component {
+ public:
+  /// One material per sub-mesh slot.
+  std::vector<std::shared_ptr<Material>> sharedMaterials;
+  bool castShadows = true;
+
+  std::shared_ptr<Material> sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+  }
+  /// Puts `material` in slot 0, shared (no copy).
+  void SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (sharedMaterials.empty())
+      sharedMaterials.push_back(std::move(material));
+    else
+      sharedMaterials.front() = std::move(material);
+  }
+  /// Slot 0 as this renderer's own copy, made on first use; null when there is no slot.
+  Material* material();
+
+ private:
+  bool ownsMaterial_ = false;
+};
+
+class MeshRenderer : public Behaviour<MeshRenderer, Renderer> {};
+
+/// A renderer that carries its own mesh (a cat's body, fur and eyes).
+class SkinnedMeshRenderer : public Behaviour<SkinnedMeshRenderer, Renderer> {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
+};
+
+/// The drawable area in pixels: the window's size, or 540 x 960 when there is none.
+class Screen {
+ public:
+  static int width();
+  static int height();
+  /// Set by the window backend when the drawable size changes.
+  static void SetSize(int width, int height);
+};
+
+/// A perspective camera looking along its transform's forward axis.
+class Camera : public Behaviour<Camera> {
+ public:
+  float fieldOfView = 60;  ///< vertical, degrees
+  float nearClipPlane = 0.1f;
+  float farClipPlane = 500;
+  /// Of the active cameras the one with the highest depth draws (the first one on a tie).
+  float depth = 0;
+  Color backgroundColor{0.4f, 0.55f, 0.75f, 1};
+
+  /// The camera that draws: active and enabled, highest depth; nullptr if none.
+  static Camera* current();
+  /// A ray from the camera through a screen point (pixels, origin bottom left).
+  Ray ScreenPointToRay(Vec3 screenPoint) const;
+  float aspect() const;
+};
+
+/// The scene's sun: a directional light shining along its transform's forward axis.
+class Light : public Behaviour<Light> {
+ public:
+  Color color = Color::white();
+  float intensity = 1;
+  Color ambient{0.35f, 0.37f, 0.42f, 1};
+  bool shadows = true;
+};
+
+/// Mesh builders; every mesh has normals and bounds.
+class MeshBuilder {
+ public:
+  static std::shared_ptr<Mesh> Box(Vec3 size = Vec3::one());
+  /// An icosahedron subdivided `subdivisions` times, projected on a sphere.
+  static std::shared_ptr<Mesh> Icosphere(float radius = 0.5f, int subdivisions = 2);
+  /// A capsule along y, of total `height` (at least 2 x radius).
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 16);
+  /// A square in the xz plane facing up.
+  static std::shared_ptr<Mesh> Plane(float size = 10, int divisions = 1);
+};
+
+}  // namespace paw

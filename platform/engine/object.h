@@ -29,7 +29,7 @@ class Object {
 
   /// Unique for the process; a clone gets a new one.
   std::uint64_t instanceId() const { return id_; }
-  /// True once the object has been destroyed or is scheduled for the end of this frame.
+  /// True once the runtime has begun destroying the object (end of frame or scene load).
   bool destroyRequested() const { return destroyRequested_; }
 
  private:

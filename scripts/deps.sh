@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Pawstrike needs to build, test and run, when any are missing.
+# Safe to run again and again: with everything present it prints one line and changes nothing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git g++ clang-format
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev libstb-dev
+  libbullet-dev libsdl2-dev libepoxy-dev libimgui-dev fonts-dejavu-core
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+missing=()
+for pkg in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  if [[ "$status" != "install ok installed" ]]; then
+    missing+=("$pkg")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "deps: all present"
+  exit 0
+fi
+
+as_root=()
+if ((EUID != 0)); then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "deps: missing ${missing[*]}; run this script as root or install sudo" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+echo "deps: installing ${missing[*]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"

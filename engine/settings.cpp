@@ -29,7 +29,13 @@ T Read(std::string_view key) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "\"" + std::string(...).
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
 }
 
 std::string WantsReason(std::string_view key, std::string_view wants, std::string_view text) {

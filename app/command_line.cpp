@@ -1,0 +1,178 @@
+// CommandLine: CLI11 reads the flags; the checks that give each bad value its own one-line
+// reason are ours, so every usage error reads the same way.
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/engine.h"
+
+namespace paw {
+
+namespace {
+
+constexpr char kVersionLine[] = "pawstrike " PAW_VERSION;
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+CommandLine::Result Exit(int code, std::string out, std::string err) {
+  return CommandLine::Result{std::nullopt, code, std::move(out), std::move(err)};
+}
+
+CommandLine::Result Usage(std::string reason) {
+  return Exit(2, "", std::move(reason));
+}
+
+/// CLI11 messages may span lines; a usage reason is one line.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  return text;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int> ParseCount(std::string_view text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty() || value < 0 || value > INT_MAX)
+    return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names)
+    out += (out.empty() ? "" : ", ") + name;
+  return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+std::filesystem::path CommandLine::DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::filesystem::path(xdg) / "pawstrike";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "pawstrike";
+  return {};
+}
+
+std::string CommandLine::SettingsListing() {
+  std::ostringstream out;
+  for (const auto& entry : Settings::All()) {
+    out << entry.key << "  (" << Settings::TypeName(entry.defaultValue) << ", default "
+        << Settings::ToText(entry.defaultValue) << ")";
+    if (!entry.help.empty()) out << "  " << entry.help;
+    out << "\n";
+  }
+  return out.str();
+}
+
+CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
+  CLI::App app{"Pawstrike: a cat fights with head and paw.", "pawstrike"};
+  // Unknown arguments are collected and reported by us, in one line.
+  app.allow_extras(true);
+  app.set_version_flag("--version", kVersionLine);
+
+  AppOptions options;
+  std::string dtText, framesText, dataDir, scene, inputFile, traceFile;
+  std::vector<std::string> sets;
+  bool helpSettings = false;
+
+  app.add_flag("--headless", options.headless,
+               "No window; frames advance by --dt of simulated time");
+  app.add_option("--dt", dtText, "Frame time in seconds (headless default 1/60)")
+      ->type_name("SECONDS");
+  app.add_option("--frames", framesText, "Stop after N frames")->type_name("N");
+  app.add_option("--input", inputFile, "Scripted input, JSON lines: {\"frame\":F, ...}")
+      ->type_name("FILE");
+  app.add_option("--trace", traceFile, "Write JSON lines of what happens to FILE")
+      ->type_name("FILE");
+  app.add_option("--data-dir", dataDir,
+                 "Folder of the save database (default: per-user data folder)")
+      ->type_name("DIR");
+  app.add_option("--set", sets, "Override a setting: KEY=VALUE (repeatable)")
+      ->type_name("KEY=VALUE")
+      ->allow_extra_args(false);
+  app.add_flag("--help-settings", helpSettings, "List every setting with its type and default");
+  app.add_option("--scene", scene, "Start in another registered scene")->type_name("NAME");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    std::ostringstream out, err;
+    int code = app.exit(e, out, err);
+    return Exit(code, out.str(), OneLine(err.str()));
+  } catch (const CLI::ParseError& e) {
+    return Usage(OneLine(e.what()) + " (see --help)");
+  }
+
+  if (auto extras = app.remaining(); !extras.empty()) {
+    const std::string& first = extras.front();
+    if (first.size() > 1 && first[0] == '-')
+      return Usage("unknown option " + first + " (see --help)");
+    return Usage("unexpected argument " + Quoted(first) + " (see --help)");
+  }
+
+  if (helpSettings) return Exit(0, SettingsListing(), "");
+
+  if (app.count("--dt")) {
+    auto dt = ParseSeconds(dtText);
+    if (!dt || *dt <= 0)
+      return Usage("--dt wants a number of seconds greater than 0, got " + Quoted(dtText));
+    options.dt = *dt;
+  }
+  if (app.count("--frames")) {
+    auto frames = ParseCount(framesText);
+    if (!frames)
+      return Usage("--frames wants a whole number of 0 or more, got " + Quoted(framesText));
+    options.frames = *frames;
+  }
+
+  for (const auto& assignment : sets) {
+    auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0)
+      return Usage("--set wants KEY=VALUE, got " + Quoted(assignment));
+    std::string_view text(assignment);
+    if (auto reason = Settings::SetFromText(text.substr(0, eq), text.substr(eq + 1)))
+      return Usage(*reason);
+  }
+
+  if (app.count("--scene")) options.scene = scene;
+  if (!SceneManager::Exists(options.scene))
+    return Usage("unknown scene " + Quoted(options.scene) +
+                 " (registered: " + JoinNames(SceneManager::Names()) + ")");
+
+  if (app.count("--input")) options.inputFile = inputFile;
+  if (app.count("--trace")) options.traceFile = traceFile;
+
+  if (app.count("--data-dir")) {
+    if (dataDir.empty()) return Usage("--data-dir wants a folder, got \"\"");
+    options.dataDir = dataDir;
+  } else {
+    options.dataDir = DefaultDataDir();
+    if (options.dataDir.empty())
+      return Usage("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
+  }
+
+  if (!options.headless) return Usage("no window in this build yet; run with --headless");
+
+  return Result{std::move(options), 0, "", ""};
+}
+
+}  // namespace paw

@@ -1,0 +1,18 @@
+// HeadlessLoop: frame k gets its scripted input and focus changes just before it runs.
+#include "app/headless_loop.h"
+
+namespace paw {
+
+HeadlessLoop::HeadlessLoop(Runtime& runtime, double dt, std::optional<int> frames,
+                           const InputScript* script, InputScript::Hooks hooks)
+    : runtime_(runtime), dt_(dt), frames_(frames), script_(script), hooks_(std::move(hooks)) {}
+
+void HeadlessLoop::Run() {
+  for (int frame = 1; !frames_ || frame <= *frames_; ++frame) {
+    if (runtime_.quitRequested()) return;
+    if (script_) script_->Apply(frame, runtime_.nextInput(), hooks_);
+    runtime_.Frame(dt_);
+  }
+}
+
+}  // namespace paw

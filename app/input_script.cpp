@@ -1,0 +1,191 @@
+// InputScript: strict reading of the script (every line checked before the run starts), then
+// per-frame replay into the runtime's next input.
+#include "app/input_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/usage_error.h"
+
+namespace paw {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::optional<KeyCode> KeyFromName(std::string_view name) {
+  static const std::map<std::string, KeyCode, std::less<>> named = {
+      {"space", KeyCode::Space}, {"escape", KeyCode::Escape}, {"return", KeyCode::Return},
+      {"left", KeyCode::Left},   {"right", KeyCode::Right},   {"up", KeyCode::Up},
+      {"down", KeyCode::Down},   {"f11", KeyCode::F11}};
+  if (auto it = named.find(name); it != named.end()) return it->second;
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'a'));
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
+  return std::nullopt;
+}
+
+bool IsFiniteNumber(const Json& value) {
+  return value.is_number() && std::isfinite(value.get<double>());
+}
+
+/// The reason one line is refused; the caller adds the file and line number.
+struct LineError {
+  std::string reason;
+};
+
+struct ParsedLine {
+  int frame = 0;
+  InputScript::Event event;
+};
+
+ParsedLine ParseLine(const std::string& line) {
+  Json json = Json::parse(line, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) throw LineError{"not valid JSON"};
+  if (!json.is_object())
+    throw LineError{"wants a JSON object, got " + std::string(json.type_name())};
+
+  static const char* const kActions[] = {"tap", "key", "focus", "clock_advance"};
+  std::string action;
+  for (const auto& [field, value] : json.items()) {
+    if (field == "frame") continue;
+    bool known = false;
+    for (const char* name : kActions)
+      known = known || field == name;
+    if (!known) throw LineError{"unknown field " + Quoted(field)};
+    if (!action.empty())
+      throw LineError{"has both " + Quoted(action) + " and " + Quoted(field) +
+                      "; one action a line"};
+    action = field;
+  }
+
+  ParsedLine out;
+  if (!json.contains("frame")) throw LineError{"missing field \"frame\""};
+  const Json& frame = json["frame"];
+  if (!frame.is_number_integer() || frame.get<long long>() < 0 ||
+      frame.get<long long>() > std::numeric_limits<int>::max())
+    throw LineError{"\"frame\" wants a whole number of 0 or more, got " + frame.dump()};
+  out.frame = static_cast<int>(frame.get<long long>());
+
+  if (action.empty())
+    throw LineError{"wants one of \"tap\", \"key\", \"focus\", \"clock_advance\""};
+  const Json& value = json[action];
+  using Kind = InputScript::Event::Kind;
+  if (action == "tap") {
+    if (!value.is_array() || value.size() != 2 || !IsFiniteNumber(value[0]) ||
+        !IsFiniteNumber(value[1]))
+      throw LineError{"\"tap\" wants [x, y] in window pixels, got " + value.dump()};
+    out.event.kind = Kind::Tap;
+    out.event.position = {value[0].get<float>(), value[1].get<float>(), 0};
+  } else if (action == "key") {
+    if (!value.is_string()) throw LineError{"\"key\" wants a key name, got " + value.dump()};
+    auto key = KeyFromName(value.get<std::string>());
+    if (!key) throw LineError{"unknown key " + value.dump()};
+    out.event.kind = Kind::Key;
+    out.event.key = *key;
+  } else if (action == "focus") {
+    if (!value.is_boolean()) throw LineError{"\"focus\" wants true or false, got " + value.dump()};
+    out.event.kind = Kind::Focus;
+    out.event.focus = value.get<bool>();
+  } else {
+    if (!IsFiniteNumber(value) || value.get<double>() < 0)
+      throw LineError{"\"clock_advance\" wants seconds, 0 or more, got " + value.dump()};
+    out.event.kind = Kind::ClockAdvance;
+    out.event.seconds = value.get<double>();
+  }
+  return out;
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+}  // namespace
+
+InputScript InputScript::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw UsageError("cannot read input script " + Quoted(file.string()));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string());
+}
+
+InputScript InputScript::Parse(std::string_view text, std::string_view fileName) {
+  InputScript script;
+  std::vector<Event> earlyPresses;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (IsBlank(line)) continue;
+    ParsedLine parsed;
+    try {
+      parsed = ParseLine(line);
+    } catch (const LineError& e) {
+      throw UsageError(std::string(fileName) + ":" + std::to_string(number) + ": " + e.reason);
+    }
+    bool press = parsed.event.kind == Event::Kind::Tap || parsed.event.kind == Event::Kind::Key;
+    if (parsed.frame == 0 && press)
+      earlyPresses.push_back(parsed.event);
+    else
+      script.events_[parsed.frame].push_back(parsed.event);
+  }
+  // Nothing reads input before frame 1, so presses of frame 0 are frame 1's first presses.
+  if (!earlyPresses.empty()) {
+    auto& first = script.events_[1];
+    first.insert(first.begin(), earlyPresses.begin(), earlyPresses.end());
+  }
+  return script;
+}
+
+const std::vector<InputScript::Event>* InputScript::EventsOf(int frame) const {
+  auto it = events_.find(frame);
+  return it == events_.end() ? nullptr : &it->second;
+}
+
+bool InputScript::HasTap(const std::vector<Event>* events) {
+  if (!events) return false;
+  for (const Event& e : *events)
+    if (e.kind == Event::Kind::Tap) return true;
+  return false;
+}
+
+void InputScript::Apply(int frame, InputFrame& next, const Hooks& hooks) const {
+  const std::vector<Event>* now = EventsOf(frame);
+  if (frame >= 1) {
+    // Presses last one frame: a tap releases in the frame after it, keys are let go.
+    next.pointerDown = false;
+    next.pointerHeld = false;
+    next.pointerUp = HasTap(EventsOf(frame - 1));
+    next.keysDown.fill(false);
+    next.keysHeld.fill(false);
+  }
+  if (!now) return;
+  for (const Event& e : *now) {
+    switch (e.kind) {
+      case Event::Kind::Tap:
+        next.pointerDown = next.pointerHeld = true;
+        next.pointerPosition = e.position;
+        break;
+      case Event::Kind::Key:
+        next.keysDown[static_cast<size_t>(e.key)] = true;
+        next.keysHeld[static_cast<size_t>(e.key)] = true;
+        break;
+      case Event::Kind::Focus:
+        if (hooks.postFocus) hooks.postFocus(e.focus);
+        break;
+      case Event::Kind::ClockAdvance:
+        if (hooks.advanceClock) hooks.advanceClock(e.seconds);
+        break;
+    }
+  }
+}
+
+}  // namespace paw

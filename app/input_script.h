@@ -1,0 +1,52 @@
+// InputScript: scripted input for headless runs, read from JSON lines such as
+//   {"frame":12, "tap":[320,240]}   {"frame":30, "key":"space"}
+//   {"frame":40, "focus":false}     {"frame":41, "clock_advance":3600}
+// Frames count from 1 (the first frame run); lines of frame 0 act before the scene loads and
+// their presses are seen by frame 1.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace paw {
+
+class InputScript {
+ public:
+  struct Event {
+    enum class Kind { Tap, Key, Focus, ClockAdvance } kind;
+    Vec3 position;       ///< Tap: window pixels
+    KeyCode key{};       ///< Key
+    bool focus = false;  ///< Focus
+    double seconds = 0;  ///< ClockAdvance
+  };
+
+  /// What the script acts on besides the next frame's input.
+  struct Hooks {
+    std::function<void(bool hasFocus)> postFocus;
+    std::function<void(double seconds)> advanceClock;
+  };
+
+  /// Reads and checks the whole file; throws UsageError "<file>:<line>: <reason>".
+  static InputScript Load(const std::filesystem::path& file);
+  /// The same from text; `fileName` is only for messages.
+  static InputScript Parse(std::string_view text, std::string_view fileName);
+
+  /// Sets `next` to the input of `frame` (presses of this frame, releases of taps from the
+  /// frame before) and runs its focus and clock lines in file order.
+  void Apply(int frame, InputFrame& next, const Hooks& hooks) const;
+
+  bool empty() const { return events_.empty(); }
+
+ private:
+  const std::vector<Event>* EventsOf(int frame) const;
+  static bool HasTap(const std::vector<Event>* events);
+
+  std::map<int, std::vector<Event>> events_;
+};
+
+}  // namespace paw

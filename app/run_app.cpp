@@ -1,0 +1,96 @@
+// RunApp: the order of start-up matters: settings and scenes before the command line (so
+// --set and --scene can be checked), every usage check before the save store is opened,
+// the trace before the runtime (so it sees the whole run) and the runtime torn down before
+// the services it may still call.
+#include "app/run_app.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/headless_loop.h"
+#include "app/input_script.h"
+#include "app/trace_writer.h"
+#include "app/tracing_store.h"
+#include "app/usage_error.h"
+#include "backends/sim/device_clock.h"
+#include "backends/sqlite/sqlite_store.h"
+#include "engine/runtime.h"
+#include "platform/clock.h"
+#include "platform/store.h"
+#include "scenes/register_scenes.h"
+
+namespace paw {
+
+namespace {
+
+/// Empties the service registry when the run ends, however it ends.
+struct ServicesScope {
+  ServicesScope() = default;
+  ServicesScope(const ServicesScope&) = delete;
+  ServicesScope& operator=(const ServicesScope&) = delete;
+  ~ServicesScope() { Services::Clear(); }
+};
+
+void MakeDataDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (!error && !std::filesystem::is_directory(dir, error))
+    error = std::make_error_code(std::errc::not_a_directory);
+  if (error)
+    throw UsageError("cannot create data folder \"" + dir.string() + "\": " + error.message());
+}
+
+int RunGame(const AppOptions& options) {
+  std::optional<InputScript> script;
+  if (options.inputFile) script = InputScript::Load(*options.inputFile);
+  std::unique_ptr<TraceWriter> trace;
+  if (options.traceFile) trace = std::make_unique<TraceWriter>(*options.traceFile);
+  MakeDataDir(options.dataDir);
+
+  ServicesScope services;
+  auto sqlite = std::make_unique<SqliteStore>(options.dataDir / "save.db");
+  if (trace)
+    Services::Set<IStore>(std::make_unique<TracingStore>(std::move(sqlite), *trace));
+  else
+    Services::Set<IStore>(std::move(sqlite));
+  auto deviceClock = std::make_unique<DeviceClock>();
+  DeviceClock& clock = *deviceClock;
+  Services::Set<IClock>(std::move(deviceClock));
+
+  Runtime runtime;
+  if (trace) runtime.AddObserver(*trace);
+  InputScript::Hooks hooks{[&runtime](bool hasFocus) { runtime.PostFocus(hasFocus); },
+                           [&clock](double seconds) { clock.Advance(seconds); }};
+
+  if (script) script->Apply(0, runtime.nextInput(), hooks);
+  runtime.LoadSceneNow(options.scene);
+  HeadlessLoop(runtime, options.dt, options.frames, script ? &*script : nullptr, hooks).Run();
+  // The flush of a normal exit: every change the run made is written before we report success.
+  Store::Save();
+  return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, const char* const* argv) {
+  RegisterScenes();
+  CommandLine::Result parsed = CommandLine::Parse(argc, argv);
+  std::cout << parsed.out << std::flush;
+  if (!parsed.err.empty()) std::cerr << "pawstrike: " << parsed.err << "\n";
+  if (!parsed.options) return parsed.exitCode;
+
+  try {
+    return RunGame(*parsed.options);
+  } catch (const UsageError& e) {
+    std::cerr << "pawstrike: " << e.what() << "\n";
+    return 2;
+  } catch (const StoreError& e) {
+    std::cerr << "pawstrike: " << e.what() << "\n";
+    return 3;
+  }
+}
+
+}  // namespace paw

@@ -1,0 +1,34 @@
+// The simulated outside services of a desktop run: their settings, and installing them in
+// the service registry for one run.
+#pragma once
+
+#include <filesystem>
+
+namespace paw {
+
+class SimAnalytics;
+class SimAttribution;
+class SimGameServices;
+class SimReview;
+class TraceWriter;
+
+/// The installed services, owned by the registry, for the pieces of app/ that drive them
+/// (the window sets the review dialog's presenter).
+struct SimServices {
+  SimAnalytics* analytics = nullptr;
+  SimGameServices* gameServices = nullptr;
+  SimReview* review = nullptr;
+  SimAttribution* attribution = nullptr;
+};
+
+/// Declares every setting of the simulated services (analytics.*, profile.*, gameServices.*,
+/// review.*, attribution.*). Runs before the command line is read.
+void DeclareServiceSettings();
+
+/// Installs analytics, sign-in and leaderboard, review and attribution from the settings.
+/// The save store must be installed already: the game services keep their tables in the
+/// same save.db. With a trace, every analytics event the game sends becomes an "analytics"
+/// trace event. Throws UsageError for a setting no service can run with.
+SimServices InstallSimServices(const std::filesystem::path& dataDir, TraceWriter* trace);
+
+}  // namespace paw

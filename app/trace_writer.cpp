@@ -1,0 +1,59 @@
+// TraceWriter: one JSON object a line, keys in a fixed order so traces diff cleanly.
+#include "app/trace_writer.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "app/usage_error.h"
+#include "engine/log_sink.h"
+
+namespace paw {
+
+namespace {
+/// Game time is a float; writing it through its shortest text keeps 0.016666668 from
+/// turning into 0.01666666753590107 in the trace.
+double ShortestDouble(float value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
+  if (error != std::errc()) return value;
+  *end = '\0';
+  return std::strtod(text, nullptr);
+}
+}  // namespace
+
+TraceWriter::TraceWriter(std::filesystem::path file)
+    : file_(std::move(file)), out_(file_, std::ios::binary | std::ios::trunc) {
+  if (!out_) throw UsageError("cannot write trace file \"" + file_.string() + "\"");
+  logSink_ = LogSinks::Add([this](LogLevel level, std::string_view message) {
+    Write("log",
+          {{"level", level == LogLevel::Error ? "error" : "info"}, {"msg", std::string(message)}});
+  });
+}
+
+TraceWriter::~TraceWriter() {
+  LogSinks::Remove(logSink_);
+  Flush();
+}
+
+void TraceWriter::Write(std::string_view ev, nlohmann::ordered_json fields) {
+  // Events before the runtime exists or after it is gone belong to frame 0 at time 0.
+  bool running = Runtime::HasCurrent();
+  nlohmann::ordered_json line;
+  line["frame"] = running ? Time::frameCount() : 0;
+  line["t"] = running ? ShortestDouble(Time::time()) : 0.0;
+  line["ev"] = ev;
+  for (auto& [key, value] : fields.items())
+    line[key] = std::move(value);
+  // Log text from the game may carry any bytes; the trace stays valid UTF-8.
+  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void TraceWriter::Flush() {
+  out_.flush();
+}
+
+void TraceWriter::OnSceneLoaded(std::string_view name) {
+  Write("scene", {{"name", std::string(name)}});
+}
+
+}  // namespace paw

@@ -1,0 +1,63 @@
+// TracingStore: every successful Save leaves a "flush" event with the number of keys it
+// wrote, and the values reach the database.
+#include "app/tracing_store.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace paw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TracingStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tracing-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<nlohmann::json> Events() {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dir_ / "t.jsonl");
+    for (std::string line; std::getline(in, line);)
+      out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TracingStoreTest, FlushEventCountsTheKeysEachSaveWrote) {
+  {
+    TraceWriter trace(dir_ / "t.jsonl");
+    TracingStore store(std::make_unique<SqliteStore>(dir_ / "save.db"), trace);
+    store.SetInt("level", 4);
+    store.SetInt("gold", 100);
+    store.SetInt("level", 5);
+    store.Save();
+    store.Save();
+    EXPECT_EQ(store.GetInt("level"), 5);
+  }
+  auto events = Events();
+  ASSERT_EQ(events.size(), 2u);
+  for (const auto& e : events)
+    EXPECT_EQ(e["ev"], "flush");
+  EXPECT_EQ(events[0]["keys"], 2);
+  EXPECT_EQ(events[1]["keys"], 0);
+
+  SqliteStore reopened(dir_ / "save.db");
+  EXPECT_EQ(reopened.GetInt("level"), 5);
+  EXPECT_EQ(reopened.GetInt("gold"), 100);
+}
+
+}  // namespace
+}  // namespace paw

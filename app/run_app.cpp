@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/headless_loop.h"
 #include "app/input_script.h"
+#include "app/services_setup.h"
 #include "app/trace_writer.h"
 #include "app/tracing_store.h"
 #include "app/usage_error.h"
@@ -51,6 +52,7 @@ int RunGame(const AppOptions& options) {
   MakeDataDir(options.dataDir);
 
   ServicesScope services;
+  InstallSimServices(options.dataDir, trace.get());
   auto sqlite = std::make_unique<SqliteStore>(options.dataDir / "save.db");
   if (trace)
     Services::Set<IStore>(std::make_unique<TracingStore>(std::move(sqlite), *trace));
@@ -77,6 +79,7 @@ int RunGame(const AppOptions& options) {
 
 int RunApp(int argc, const char* const* argv) {
   RegisterScenes();
+  DeclareServiceSettings();
   CommandLine::Result parsed = CommandLine::Parse(argc, argv);
   std::cout << parsed.out << std::flush;
   if (!parsed.err.empty()) std::cerr << "pawstrike: " << parsed.err << "\n";

@@ -25,10 +25,11 @@ struct SimServices {
 /// review.*, attribution.*). Runs before the command line is read.
 void DeclareServiceSettings();
 
-/// Installs analytics, sign-in and leaderboard, review and attribution from the settings.
-/// The save store must be installed already: the game services keep their tables in the
-/// same save.db. With a trace, every analytics event the game sends becomes an "analytics"
-/// trace event. Throws UsageError for a setting no service can run with.
+/// Installs analytics, sign-in and leaderboard, review and attribution from the settings,
+/// writing nothing yet: the game services add their tables to <dataDir>/save.db at their
+/// first request, once the save store has opened it. With a trace, every analytics event the
+/// game sends becomes an "analytics" trace event. Throws UsageError for a setting no service
+/// can run with, before anything is installed.
 SimServices InstallSimServices(const std::filesystem::path& dataDir, TraceWriter* trace);
 
 }  // namespace paw

@@ -2,6 +2,8 @@
 #include "scenes/register_scenes.h"
 
 #include "platform/engine.h"
+#include "scenes/cat_sparring_scene.h"
+#include "scenes/game_scene.h"
 #include "scenes/sandbox_scene.h"
 
 namespace paw {
@@ -9,6 +11,8 @@ namespace paw {
 void RegisterScenes() {
   DeclareSandboxSettings();
   SceneManager::Register(kSandboxScene, &BuildSandboxScene);
+  RegisterGameScene();
+  RegisterCatSparring();
 }
 
 }  // namespace paw

@@ -4,7 +4,7 @@
 namespace paw {
 
 /// The scene a run loads when --scene is not given.
-inline constexpr char kStartScene[] = "Sandbox";
+inline constexpr char kStartScene[] = "GameScene";
 
 /// Declares every setting the scene builders read, then registers the builders. Runs before
 /// the command line is read, so --set can refuse a key no scene knows.

@@ -80,7 +80,8 @@ class PawstrikeTest : public ::testing::Test {
 };
 
 TEST_F(PawstrikeTest, HeadlessRunWritesTraceAndSaveDatabase) {
-  RunResult run = Run({"--headless", "--frames", "10", "--trace", "t.jsonl", "--data-dir", "D"});
+  RunResult run = Run({"--headless", "--frames", "10", "--trace", "t.jsonl", "--data-dir", "D",
+                       "--scene", "Sandbox"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "");
 
@@ -121,7 +122,7 @@ TEST_F(PawstrikeTest, HeadlessRunWritesTraceAndSaveDatabase) {
 
 TEST_F(PawstrikeTest, SetReachesTheSceneBuilder) {
   RunResult run = Run({"--headless", "--frames", "2", "--trace", "t.jsonl", "--data-dir", "D",
-                       "--set", "Spinner.degreesPerSecond=45.5"});
+                       "--scene", "Sandbox", "--set", "Spinner.degreesPerSecond=45.5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   bool saw = false;
   for (const auto& line : ReadTrace(dir_ / "t.jsonl"))
@@ -199,7 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"unexpected argument", "Spinner.degreesPerSecond=2"}},
         UsageCase{"UnknownScene", Headless({"--scene", "Nowhere"}), "", {"Nowhere", "Sandbox"}},
-        UsageCase{"NoHeadless", {}, "", {"no window", "--headless"}},
+        UsageCase{"ScreenshotHeadless",
+                  Headless({"--frames", "2", "--screenshot", "s.png"}),
+                  "",
+                  {"--screenshot", "--headless"}},
+        UsageCase{"ScreenshotWithoutFrames", {"--screenshot", "s.png"}, "", {"--frames"}},
         UsageCase{"UnwritableTrace",
                   Headless({"--trace", "no/such/dir/t.jsonl"}),
                   "",
@@ -213,9 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Headless({"--input", "input.jsonl"}),
                   "{\"frame\":1,\"tapp\":[1,2]}\n",
                   {"input.jsonl:1", "unknown field \"tapp\""}},
-        UsageCase{"ClickNotYet",
+        UsageCase{"ClickWantsAName",
                   Headless({"--input", "input.jsonl"}),
-                  "{\"frame\":1,\"key\":\"a\"}\n{\"frame\":1,\"click\":\"PlayButton\"}\n",
+                  "{\"frame\":1,\"key\":\"a\"}\n{\"frame\":1,\"click\":3}\n",
                   {"input.jsonl:2", "\"click\""}},
         UsageCase{"MissingFrame",
                   Headless({"--input", "input.jsonl"}),

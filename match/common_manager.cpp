@@ -1,0 +1,129 @@
+// CommonManager: wake-up and start run their steps in a fixed order (the stage component
+// reads `level` in its own wake-up, so this manager wakes first); GameEnd settles one stage.
+#include "match/common_manager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "economy/shop.h"
+#include "platform/analytics.h"
+#include "platform/game_services.h"
+#include "platform/store.h"
+#include "services/orvo_google_review.h"
+
+namespace paw {
+
+namespace {
+constexpr char kLevel[] = "Level";
+constexpr char kBestDistScore[] = "BestDistScore";
+constexpr char kRateCount[] = "RateCount";
+constexpr char kRateMax[] = "RateMax";
+
+// Stored values are taken as they are; sums stop at the ends of the 32-bit range instead of
+// wrapping (signed overflow is undefined here).
+int SaturatingAdd(std::int64_t a, std::int64_t b) {
+  return static_cast<int>(std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+std::string StageName(int level) {
+  return "Stage" + std::to_string(level);
+}
+}  // namespace
+
+void CommonManager::Awake() {
+  commonManager = this;
+  shop = FindObjectOfType<Shop>();
+  // The screen manager is found here too (uiManager) once it exists.
+
+  if (!Store::HasKey(bestScoreName)) Store::SetInt(bestScoreName, 0);
+  if (!Store::HasKey(kBestDistScore)) Store::SetInt(kBestDistScore, 0);
+  if (!Store::HasKey(kLevel)) Store::SetInt(kLevel, 1);
+  if (testLevel) Store::SetInt(kLevel, level);
+  level = Store::GetInt(kLevel);
+
+  Analytics::Initialize();
+  if (Settings::IsDeclared(kLeaderboardIdSetting))
+    LEADERBOARD_ID = Settings::GetString(kLeaderboardIdSetting);
+  Random::InitState(static_cast<std::uint32_t>(level));
+}
+
+void CommonManager::Start() {
+  Application::SetTargetFrameRate(60);
+  if (!GameServices::IsSignedIn()) {
+    GameServices::SignIn([](const SignInResult& result) {
+      if (!result.success) return;
+      Log::Info("Username: " + result.userName + "\nUser ID: " + result.userId +
+                "\nIsUnderage: " + (result.underage ? "True" : "False"));
+    });
+  }
+  Analytics::NewProgressionEvent(ProgressionStatus::Start, StageName(level), 0);
+}
+
+void CommonManager::Init() {
+  score = 0;
+  saveMeCount = 0;
+  saveMeGem = 1;
+}
+
+int CommonManager::GetBestScore() const {
+  return Store::GetInt(bestScoreName);
+}
+
+void CommonManager::ShowInterstitial() {
+  // Asks the ad broker for an interstitial (adManager) once the broker exists.
+}
+
+bool CommonManager::GameEnd() {
+  CommonManager* self = commonManager.get();
+  if (self != nullptr && self->isStageClear) {
+    const int goldWon = SaturatingAdd(static_cast<std::int64_t>(level) * 5, 95);
+    if (shop) shop->GainGold(goldWon);
+    // The screen manager's gained-gold text (uiManager->gainGold) shows goldWon here.
+    Analytics::NewProgressionEvent(ProgressionStatus::Complete, StageName(level), score);
+    ClearLevel();
+  } else {
+    Analytics::NewProgressionEvent(ProgressionStatus::Fail, StageName(level), score);
+  }
+
+  if (!Store::HasKey(kRateCount)) Store::SetInt(kRateCount, 4);
+  Store::SetInt(kRateCount, SaturatingAdd(Store::GetInt(kRateCount), -1));
+  Store::Save();
+  if (Store::GetInt(kRateCount) == 0) {
+    if (!Store::HasKey(kRateMax)) Store::SetInt(kRateMax, 8);
+    Store::SetInt(kRateCount, Store::GetInt(kRateMax));
+    Store::SetInt(kRateMax, SaturatingAdd(Store::GetInt(kRateMax), 5));
+    Store::Save();
+  }
+
+  if (googleReview) googleReview->ShowInAppReview();
+
+  if (score <= Store::GetInt(bestScoreName)) return false;
+  Store::SetInt(bestScoreName, score);
+  GameServices::ReportScore(static_cast<std::int64_t>(score), LEADERBOARD_ID, [](bool success) {
+    Log::Info(success ? "Reported score successfully" : "Failed to report score");
+  });
+  return true;
+}
+
+void CommonManager::ClearLevel() {
+  Store::SetInt(kLevel, SaturatingAdd(level, 1));
+}
+
+void CommonManager::Restart() {
+  SceneManager::LoadScene(kGameScene);
+}
+
+void CommonManager::SuccessSaveMe() {
+  // The screen manager continues the fight here (uiManager->ContinueGame) once it exists.
+  ++saveMeCount;
+  saveMeGem = -1;
+}
+
+void CommonManager::SuccessFreeGem() {
+  if (shop) shop->GainGold(300);
+  // The sound source on this object plays here once the game has audio.
+}
+
+}  // namespace paw

@@ -1,0 +1,74 @@
+// CommonManager: the game manager. It knows the level and the stage's score, ends a stage
+// (gold, level advance, analytics, rating countdown, review prompt, best score and
+// leaderboard), reloads the scene for the next stage and keeps the allowance for a bought
+// continue.
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace paw {
+
+class Shop;
+class OrvoGoogleReview;
+
+class CommonManager : public Behaviour<CommonManager> {
+ public:
+  /// The scene every stage is played in; Restart loads it again.
+  static constexpr char kGameScene[] = "GameScene";
+  /// The setting that names the leaderboard the best score goes to.
+  static constexpr char kLeaderboardIdSetting[] = "gameServices.leaderboardId";
+
+  /// The one game manager, set when it wakes.
+  static inline Ref<CommonManager> commonManager;
+
+  int score = 0;
+  /// The stage being played, read from "Level" when the manager wakes.
+  int level = 1;
+  /// Test mode: the scene's level is written to "Level" at every wake-up.
+  bool testLevel = false;
+  /// Gem price of the next continue; -1 when none is offered.
+  int saveMeGem = 1;
+  // The ad broker reference (adManager) joins here with the ad broker.
+  Ref<OrvoGoogleReview> googleReview;
+  bool isStageClear = false;
+  bool isStageFailed = false;
+  float stageProgressRatio = 0;
+
+  void Awake() override;
+  void Start() override;
+
+  void Init();
+  int GetTotalScore() const { return score; }
+  int GetBestScore() const;
+  void ShowInterstitial();
+  /// Settles the stage; true when a new best score was stored.
+  bool GameEnd();
+  /// Writes level + 1 to "Level"; level itself stays until the next load.
+  void ClearLevel();
+  /// Loads "GameScene" again at the end of this frame.
+  void Restart();
+  bool IsContinueEnable() const { return saveMeGem != -1; }
+  void BeginGame() {}
+  void ShowScoreboard() {}
+  void RateGame() {}
+  void ShareGame() {}
+
+  const std::string& leaderboardId() const { return LEADERBOARD_ID; }
+
+ private:
+  friend class CommonManagerAccess;  // tests reach the private continue and reward handlers
+
+  /// Completes a bought continue: one per scene load.
+  void SuccessSaveMe();
+  void SuccessFreeGem();
+
+  std::string LEADERBOARD_ID = "QELVRANKING";
+  std::string bestScoreName = "BestScore";
+  Ref<Shop> shop;
+  int saveMeCount = 0;
+  // The screen manager reference (uiManager) joins here with the screen manager.
+};
+
+}  // namespace paw

@@ -1,0 +1,139 @@
+// A headless run of the game scene on a fresh data folder, read back from save.db and
+// analytics.jsonl: the first run's progress defaults and start event, a second run changing
+// none of them, analytics keys kept out of every output, and service settings checked.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace paw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<nlohmann::json> JsonLines(const fs::path& file) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(ReadText(file));
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+std::map<std::string, int> Prefs(const fs::path& db) {
+  std::map<std::string, int> values;
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
+        SQLITE_OK) {
+      while (sqlite3_step(rows) == SQLITE_ROW)
+        values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+            sqlite3_column_int(rows, 1);
+    }
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(handle);
+  return values;
+}
+
+class GameSceneRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pawstrike-game-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Run(const std::string& args) const {
+    const std::string command =
+        "cd '" + dir_.string() + "' && '" + PAW_EXE + "' " + args + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string err() const { return ReadText(dir_ / "err.txt"); }
+
+  fs::path dir_;
+};
+
+TEST_F(GameSceneRunTest, AFreshRunSavesTheDefaultsAndSendsOneStartEventAndASecondChangesNone) {
+  const std::map<std::string, int> expected = {
+      {"Level", 1}, {"BestScore", 0},  {"BestDistScore", 0}, {"Gold", 0},
+      {"Gem", 0},   {"PrizeIndex", 1}, {"GoogleRateDone", 4}};
+  ASSERT_EQ(Run("--headless --frames 5 --data-dir D"), 0) << err();
+  std::map<std::string, int> first = Prefs(dir_ / "D" / "save.db");
+  for (const auto& [key, value] : expected) {
+    ASSERT_TRUE(first.count(key)) << key;
+    EXPECT_EQ(first[key], value) << key;
+  }
+  const auto events = JsonLines(dir_ / "D" / "analytics.jsonl");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].at("category"), "progression");
+  EXPECT_EQ(events[0].at("status"), "start");
+  EXPECT_EQ(events[0].at("progression"), "Stage1");
+  EXPECT_TRUE(events[0].contains("time"));
+  EXPECT_TRUE(events[0].contains("session"));
+
+  ASSERT_EQ(Run("--headless --frames 5 --data-dir D"), 0) << err();
+  std::map<std::string, int> second = Prefs(dir_ / "D" / "save.db");
+  for (const auto& [key, value] : expected)
+    EXPECT_EQ(second[key], value) << key;
+  EXPECT_EQ(second.size(), first.size());
+  const auto both = JsonLines(dir_ / "D" / "analytics.jsonl");
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1].at("progression"), "Stage1");
+  EXPECT_NE(both[1].at("session"), both[0].at("session"));
+}
+
+TEST_F(GameSceneRunTest, TheAnalyticsEventIsTracedAndTheKeysAppearNowhere) {
+  const std::string gameKey = "00112233445566778899aabbccddeeff";
+  const std::string secretKey = "ffeeddccbbaa99887766554433221100ffeeddcc";
+  ASSERT_EQ(Run("--headless --frames 8 --data-dir D --trace t.jsonl --set analytics.gameKey=" +
+                gameKey + " --set analytics.secretKey=" + secretKey),
+            0)
+      << err();
+  int analyticsEvents = 0;
+  for (const auto& line : JsonLines(dir_ / "t.jsonl")) {
+    if (line.at("ev") != "analytics") continue;
+    ++analyticsEvents;
+    EXPECT_EQ(line.at("progression"), "Stage1");
+  }
+  EXPECT_EQ(analyticsEvents, 1);
+  for (const fs::path& file :
+       {dir_ / "t.jsonl", dir_ / "D" / "analytics.jsonl", dir_ / "out.txt", dir_ / "err.txt"}) {
+    const std::string text = ReadText(file);
+    EXPECT_EQ(text.find(gameKey), std::string::npos) << file;
+    EXPECT_EQ(text.find(secretKey), std::string::npos) << file;
+  }
+}
+
+TEST_F(GameSceneRunTest, ServiceSettingsNoServiceCanRunWithStopTheRunWithAReason) {
+  struct Case {
+    const char* set;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"review.outcome=maybe", "review.outcome"},
+                        Case{"attribution.status=9", "attribution.status"},
+                        Case{"gameServices.delayFrames=-1", "gameServices.delayFrames"}}) {
+    EXPECT_EQ(Run(std::string("--headless --frames 2 --data-dir D --set ") + c.set), 2) << c.set;
+    EXPECT_NE(err().find(c.reason), std::string::npos) << err();
+  }
+}
+
+}  // namespace
+}  // namespace paw

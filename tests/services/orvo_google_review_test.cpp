@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -99,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, ReviewFlowTest,
     ::testing::Values(FlowCase{"success", ReviewErrorCode::NoError, {31}},
                       FlowCase{"store not found", ReviewErrorCode::PlayStoreNotFound, {}},
-                      FlowCase{"error requesting", ReviewErrorCode::ErrorRequestingFlow, {}}));
+                      FlowCase{"error requesting", ReviewErrorCode::ErrorRequestingFlow, {}}),
+    [](const ::testing::TestParamInfo<FlowCase>& info) {
+      std::string name = info.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 TEST_F(OrvoGoogleReviewTest, TheRoutineWaitsForTheRequestAndDiesWithTheScene) {
   services_.review->holdRequests = true;

@@ -90,7 +90,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   app.set_version_flag("--version", kVersionLine);
 
   AppOptions options;
-  std::string dtText, framesText, dataDir, scene, inputFile, traceFile;
+  std::string dtText, framesText, dataDir, scene, inputFile, traceFile, screenshot;
   std::vector<std::string> sets;
   bool helpSettings = false;
 
@@ -111,6 +111,10 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
       ->allow_extra_args(false);
   app.add_flag("--help-settings", helpSettings, "List every setting with its type and default");
   app.add_option("--scene", scene, "Start in another registered scene")->type_name("NAME");
+  app.add_flag("--autoplay", options.autoplay, "A built-in player taps to fight");
+  app.add_option("--screenshot", screenshot,
+                 "With a window: write a PNG of the frame given by --frames, then exit")
+      ->type_name("FILE");
 
   try {
     app.parse(argc, argv);
@@ -170,7 +174,13 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
       return Usage("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
   }
 
-  if (!options.headless) return Usage("no window in this build yet; run with --headless");
+  if (app.count("--screenshot")) {
+    if (screenshot.empty()) return Usage("--screenshot wants a file name, got \"\"");
+    if (options.headless) return Usage("--screenshot needs the window; drop --headless");
+    if (!options.frames || *options.frames < 1)
+      return Usage("--screenshot wants --frames N (N of 1 or more) to say which frame");
+    options.screenshot = screenshot;
+  }
 
   return Result{std::move(options), 0, "", ""};
 }

@@ -21,6 +21,10 @@ struct AppOptions {
   std::string scene = kStartScene;
   std::optional<std::filesystem::path> inputFile;
   std::optional<std::filesystem::path> traceFile;
+  /// With a window: a PNG of frame `frames`, then the run ends.
+  std::optional<std::filesystem::path> screenshot;
+  /// A built-in player taps whenever the player's cat can strike.
+  bool autoplay = false;
 };
 
 class CommandLine {

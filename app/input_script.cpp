@@ -53,7 +53,7 @@ ParsedLine ParseLine(const std::string& line) {
   if (!json.is_object())
     throw LineError{"wants a JSON object, got " + std::string(json.type_name())};
 
-  static const char* const kActions[] = {"tap", "key", "focus", "clock_advance"};
+  static const char* const kActions[] = {"tap", "key", "focus", "clock_advance", "click"};
   std::string action;
   for (const auto& [field, value] : json.items()) {
     if (field == "frame") continue;
@@ -76,7 +76,7 @@ ParsedLine ParseLine(const std::string& line) {
   out.frame = static_cast<int>(frame.get<long long>());
 
   if (action.empty())
-    throw LineError{"wants one of \"tap\", \"key\", \"focus\", \"clock_advance\""};
+    throw LineError{"wants one of \"tap\", \"key\", \"focus\", \"clock_advance\", \"click\""};
   const Json& value = json[action];
   using Kind = InputScript::Event::Kind;
   if (action == "tap") {
@@ -95,6 +95,11 @@ ParsedLine ParseLine(const std::string& line) {
     if (!value.is_boolean()) throw LineError{"\"focus\" wants true or false, got " + value.dump()};
     out.event.kind = Kind::Focus;
     out.event.focus = value.get<bool>();
+  } else if (action == "click") {
+    if (!value.is_string() || value.get<std::string>().empty())
+      throw LineError{"\"click\" wants the name of a control's object, got " + value.dump()};
+    out.event.kind = Kind::Click;
+    out.event.control = value.get<std::string>();
   } else {
     if (!IsFiniteNumber(value) || value.get<double>() < 0)
       throw LineError{"\"clock_advance\" wants seconds, 0 or more, got " + value.dump()};
@@ -131,7 +136,8 @@ InputScript InputScript::Parse(std::string_view text, std::string_view fileName)
     } catch (const LineError& e) {
       throw UsageError(std::string(fileName) + ":" + std::to_string(number) + ": " + e.reason);
     }
-    bool press = parsed.event.kind == Event::Kind::Tap || parsed.event.kind == Event::Kind::Key;
+    bool press = parsed.event.kind == Event::Kind::Tap || parsed.event.kind == Event::Kind::Key ||
+                 parsed.event.kind == Event::Kind::Click;
     if (parsed.frame == 0 && press)
       earlyPresses.push_back(parsed.event);
     else
@@ -183,6 +189,9 @@ void InputScript::Apply(int frame, InputFrame& next, const Hooks& hooks) const {
         break;
       case Event::Kind::ClockAdvance:
         if (hooks.advanceClock) hooks.advanceClock(e.seconds);
+        break;
+      case Event::Kind::Click:
+        if (hooks.click) hooks.click(e.control);
         break;
     }
   }

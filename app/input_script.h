@@ -1,6 +1,7 @@
 // InputScript: scripted input for headless runs, read from JSON lines such as
 //   {"frame":12, "tap":[320,240]}   {"frame":30, "key":"space"}
 //   {"frame":40, "focus":false}     {"frame":41, "clock_advance":3600}
+//   {"frame":50, "click":"PlayButton"}
 // Frames count from 1 (the first frame run); lines of frame 0 act before the scene loads and
 // their presses are seen by frame 1.
 #pragma once
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,17 +20,20 @@ namespace paw {
 class InputScript {
  public:
   struct Event {
-    enum class Kind { Tap, Key, Focus, ClockAdvance } kind;
-    Vec3 position;       ///< Tap: window pixels
-    KeyCode key{};       ///< Key
-    bool focus = false;  ///< Focus
-    double seconds = 0;  ///< ClockAdvance
+    enum class Kind { Tap, Key, Focus, ClockAdvance, Click } kind;
+    Vec3 position;        ///< Tap: window pixels
+    KeyCode key{};        ///< Key
+    bool focus = false;   ///< Focus
+    double seconds = 0;   ///< ClockAdvance
+    std::string control;  ///< Click: the name of the control's object
   };
 
   /// What the script acts on besides the next frame's input.
   struct Hooks {
     std::function<void(bool hasFocus)> postFocus;
     std::function<void(double seconds)> advanceClock;
+    /// Presses the control on the object of that name during the frame.
+    std::function<void(const std::string& objectName)> click;
   };
 
   /// Reads and checks the whole file; throws UsageError "<file>:<line>: <reason>".

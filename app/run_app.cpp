@@ -9,16 +9,22 @@
 #include <memory>
 #include <optional>
 
+#include "app/autoplayer.h"
 #include "app/command_line.h"
+#include "app/fight_trace.h"
 #include "app/headless_loop.h"
 #include "app/input_script.h"
 #include "app/services_setup.h"
 #include "app/trace_writer.h"
 #include "app/tracing_store.h"
 #include "app/usage_error.h"
+#include "app/window_loop.h"
+#include "backends/bullet/bullet_physics.h"
+#include "backends/sdl/sdl_haptics.h"
 #include "backends/sim/device_clock.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "engine/runtime.h"
+#include "engine/ui_system.h"
 #include "platform/clock.h"
 #include "platform/store.h"
 #include "scenes/register_scenes.h"
@@ -64,12 +70,35 @@ int RunGame(const AppOptions& options) {
 
   Runtime runtime;
   if (trace) runtime.AddObserver(*trace);
+  // The fight: physics, haptics (a gamepad only with a window), its trace and the autoplayer.
+  BulletPhysics physics;
+  runtime.AddSubsystem(physics);
+  auto sdlHaptics = std::make_unique<SdlHaptics>(!options.headless);
+  SdlHaptics& haptics = *sdlHaptics;
+  Services::Set<IHaptics>(std::move(sdlHaptics));
+  std::optional<FightTrace> fightTrace;
+  if (trace) fightTrace.emplace(*trace, runtime, physics, &haptics);
+  std::optional<Autoplayer> autoplayer;
+  if (options.autoplay) autoplayer.emplace(runtime);
   InputScript::Hooks hooks{[&runtime](bool hasFocus) { runtime.PostFocus(hasFocus); },
-                           [&clock](double seconds) { clock.Advance(seconds); }};
+                           [&clock](double seconds) { clock.Advance(seconds); },
+                           [](const std::string& name) { UiSystem::Instance().QueueClick(name); }};
 
   if (script) script->Apply(0, runtime.nextInput(), hooks);
   runtime.LoadSceneNow(options.scene);
-  HeadlessLoop(runtime, options.dt, options.frames, script ? &*script : nullptr, hooks).Run();
+  if (options.headless) {
+    HeadlessLoop(runtime, options.dt, options.frames, script ? &*script : nullptr, hooks).Run();
+  } else {
+    // A screenshot run steps by --dt so the picture is the same on any machine.
+    WindowLoop::Options window{options.screenshot ? std::optional(options.dt) : std::nullopt,
+                               options.frames, options.screenshot};
+    try {
+      WindowLoop(runtime, window, script ? &*script : nullptr, hooks).Run();
+    } catch (const WindowError& e) {
+      Store::Save();
+      throw UsageError(std::string(e.what()) + " (run with --headless to play without a window)");
+    }
+  }
   // The flush of a normal exit: every change the run made is written before we report success.
   Store::Save();
   return 0;

@@ -106,6 +106,8 @@ void Runtime::BeginFrame(double realDt) {
       if (c->awoken_ && c->isActiveAndEnabled()) c->OnApplicationFocus(focus);
     }
   }
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->BeginFrame();
 }
 
 void Runtime::StartPhase() {

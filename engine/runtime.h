@@ -31,6 +31,9 @@ namespace paw {
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
+  /// At the end of the begin phase: this frame's input is in place, focus changes and
+  /// queued work have been delivered, no component has started or updated yet.
+  virtual void BeginFrame() {}
   /// Before the builder of a new scene runs; the old scene's objects are gone.
   virtual void OnSceneLoading(std::string_view /*name*/) {}
   /// After the new scene has woken.
@@ -76,6 +79,16 @@ class Runtime {
   void LoadSceneNow(std::string_view name);
   /// Runs one frame of `realDt` seconds.
   void Frame(double realDt);
+
+  /// The subsystem of type T that lives as long as this runtime, made on first use (the
+  /// widget system); it is not called at its phases until it adds itself.
+  template <class T>
+  T& Owned() {
+    for (auto& owned : owned_)
+      if (auto* found = dynamic_cast<T*>(owned.get())) return *found;
+    owned_.push_back(std::make_unique<T>());
+    return static_cast<T&>(*owned_.back());
+  }
 
   void AddSubsystem(Subsystem& subsystem);
   void RemoveSubsystem(Subsystem& subsystem);
@@ -147,6 +160,7 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order, for the phases
   std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<std::unique_ptr<Subsystem>> owned_;
   std::vector<Subsystem*> subsystems_;
   std::vector<RuntimeObserver*> observers_;
   RoutineRunner routines_;

@@ -29,6 +29,22 @@ struct Bounds {
   Vec3 size() const { return extents * 2.0f; }
 };
 
+namespace detail {
+/// A value that a copy does not take over: the copy starts from T{}. Lets a cloned component
+/// forget that it owned a private copy of a mesh or material, so the clone makes its own.
+template <class T>
+class NotCopied {
+ public:
+  NotCopied() = default;
+  NotCopied(const NotCopied&) {}
+  NotCopied& operator=(const NotCopied&) {
+    value = T{};
+    return *this;
+  }
+  T value{};
+};
+}  // namespace detail
+
 struct Ray {
   Vec3 origin;
   Vec3 direction;  ///< unit length
@@ -82,10 +98,12 @@ class Material {
 class MeshFilter : public Behaviour<MeshFilter> {
  public:
   std::shared_ptr<Mesh> sharedMesh;
+  /// This filter's own mesh: a copy of `sharedMesh` (or an empty mesh) made on first use and
+  /// put in its place. A clone of the object makes its own copy again.
   Mesh& mesh();
 
  private:
-  bool ownsMesh_ = false;
+  detail::NotCopied<const Mesh*> ownMesh_;
 };
 
 /// Common base of the renderers: the material slots and visibility.
@@ -106,10 +124,11 @@ class Renderer : public Component {
       sharedMaterials.front() = std::move(material);
   }
   /// Slot 0 as this renderer's own copy, made on first use; null when there is no slot.
+  /// Putting another material in slot 0 afterwards makes the next call copy that one.
   Material* material();
 
  private:
-  bool ownsMaterial_ = false;
+  detail::NotCopied<const Material*> ownMaterial_;
 };
 
 class MeshRenderer : public Behaviour<MeshRenderer, Renderer> {};
@@ -141,8 +160,13 @@ class Camera : public Behaviour<Camera> {
 
   /// The camera that draws: active and enabled, highest depth; nullptr if none.
   static Camera* current();
-  /// A ray from the camera through a screen point (pixels, origin bottom left).
+  /// A ray from the camera through a screen point (pixels, origin bottom left). It starts on
+  /// the near plane.
   Ray ScreenPointToRay(Vec3 screenPoint) const;
+  /// Pixels from the bottom left; z is the distance in front of the camera (negative
+  /// behind it).
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  /// Width over height of the screen.
   float aspect() const;
 };
 

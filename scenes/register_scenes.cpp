@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "scenes/cat_sparring_scene.h"
 #include "scenes/game_scene.h"
+#include "scenes/render_demo_scene.h"
 #include "scenes/sandbox_scene.h"
 
 namespace paw {
@@ -13,6 +14,7 @@ void RegisterScenes() {
   SceneManager::Register(kSandboxScene, &BuildSandboxScene);
   RegisterGameScene();
   RegisterCatSparring();
+  SceneManager::Register(kRenderDemoScene, &BuildRenderDemoScene);
 }
 
 }  // namespace paw

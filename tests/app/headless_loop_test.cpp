@@ -75,7 +75,7 @@ TEST_F(HeadlessLoopTest, ScriptedLinesReachTheFrameTheyName) {
       "{\"frame\":2,\"tap\":[5,5]}\n{\"frame\":4,\"key\":\"space\"}\n{\"frame\":4,\"focus\":false}",
       "test.jsonl");
   Load(0);
-  InputScript::Hooks hooks{[this](bool f) { runtime.PostFocus(f); }, nullptr};
+  InputScript::Hooks hooks{[this](bool f) { runtime.PostFocus(f); }, nullptr, nullptr};
   HeadlessLoop(runtime, 1.0 / 60, 5, &script, hooks).Run();
   EXPECT_EQ(Time::frameCount(), 5);
   EXPECT_EQ(seen, (std::vector<std::string>{"2 down", "3 up", "4 blur", "4 space"}));

@@ -19,7 +19,8 @@ struct Replay {
   void Run(int last) {
     InputScript::Hooks hooks{
         [this](bool f) { actions.push_back("focus " + std::string(f ? "on" : "off")); },
-        [this](double s) { actions.push_back("clock " + std::to_string(static_cast<int>(s))); }};
+        [this](double s) { actions.push_back("clock " + std::to_string(static_cast<int>(s))); },
+        [this](const std::string& name) { actions.push_back("click " + name); }};
     for (int frame = 0; frame <= last; ++frame) {
       script.Apply(frame, next, hooks);
       if (frame >= 1) frames.push_back(next);
@@ -71,6 +72,13 @@ TEST(InputScriptTest, FocusAndClockRunBeforeTheirFrameInFileOrder) {
   EXPECT_EQ(replay.actions,
             (std::vector<std::string>{"clock 60", "frame 0", "frame 1", "focus off", "clock 3600",
                                       "frame 2", "focus on", "frame 3"}));
+}
+
+TEST(InputScriptTest, ClicksRunInTheirFrameAndThoseOfFrameZeroInTheFirst) {
+  Replay replay("{\"frame\":2,\"click\":\"PlayButton\"}\n{\"frame\":0,\"click\":\"Early\"}\n");
+  replay.Run(2);
+  EXPECT_EQ(replay.actions, (std::vector<std::string>{"frame 0", "click Early", "frame 1",
+                                                      "click PlayButton", "frame 2"}));
 }
 
 TEST(InputScriptTest, PressOfFrameZeroIsSeenByTheFirstFrame) {

@@ -1,0 +1,27 @@
+// Autoplayer: the built-in player of --autoplay. At the end of each frame it looks at the
+// player's cat and, when the cat is in Normal, taps in the next frame, so the cat strikes
+// as soon as it can.
+#pragma once
+
+#include "engine/runtime.h"
+
+namespace paw {
+
+class Autoplayer final : public RuntimeObserver {
+ public:
+  /// Watches `runtime` until destroyed.
+  explicit Autoplayer(Runtime& runtime);
+  ~Autoplayer() override;
+  Autoplayer(const Autoplayer&) = delete;
+  Autoplayer& operator=(const Autoplayer&) = delete;
+
+  void OnFrameEnd() override;
+  /// Taps given so far.
+  int taps() const { return taps_; }
+
+ private:
+  Runtime& runtime_;
+  int taps_ = 0;
+};
+
+}  // namespace paw

@@ -1,0 +1,87 @@
+// WindowLoop: the window, renderer and widget painter live for one run. The frame is drawn
+// after the runtime's end-of-frame phase, so it shows the state every component left.
+#include "app/window_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/screenshot.h"
+#include "backends/gl/gl_renderer.h"
+#include "backends/imgui/imgui_widget_painter.h"
+#include "backends/sdl/sdl_input.h"
+#include "backends/sdl/sdl_window.h"
+#include "engine/ui_system.h"
+#include "platform/render.h"
+
+namespace paw {
+
+WindowLoop::WindowLoop(Runtime& runtime, Options options, const InputScript* script,
+                       InputScript::Hooks hooks)
+    : runtime_(runtime), options_(std::move(options)), script_(script), hooks_(std::move(hooks)) {}
+
+namespace {
+/// The window and what draws into it, made in the order the GL context needs.
+struct View {
+  SdlWindow window{SdlWindow::Options{}};
+  GlRenderer renderer;
+  ImguiWidgetPainter painter;
+};
+}  // namespace
+
+void WindowLoop::Run() {
+  std::unique_ptr<View> view;
+  try {
+    view = std::make_unique<View>();
+  } catch (const std::runtime_error& e) {
+    throw WindowError(e.what());
+  }
+  SdlWindow& window = view->window;
+  GlRenderer& renderer = view->renderer;
+  ImguiWidgetPainter& painter = view->painter;
+  SdlInput input(window);
+  const auto onFocus = [this](bool hasFocus) { runtime_.PostFocus(hasFocus); };
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int frame = 1; !options_.frames || frame <= *options_.frames; ++frame) {
+    if (runtime_.quitRequested()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      if (!input.Handle(event, runtime_.nextInput(), onFocus)) return;
+    if (script_) script_->Apply(frame, runtime_.nextInput(), hooks_);
+
+    int width = 0, height = 0;
+    window.DrawableSize(width, height);
+    Screen::SetSize(width, height);
+
+    const auto now = Clock::now();
+    const double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    const double dt = options_.dt ? *options_.dt : (frame == 1 ? 1.0 / 60.0 : real);
+    runtime_.Frame(dt);
+
+    renderer.DrawScene(width, height);
+    painter.Draw(width, height, static_cast<float>(dt));
+    if (options_.screenshot && options_.frames && frame == *options_.frames) {
+      try {
+        Screenshot::WritePng(*options_.screenshot, width, height, renderer.ReadPixels());
+      } catch (const std::runtime_error& e) {
+        throw WindowError(e.what());
+      }
+    }
+    renderer.Present(width, height);
+    window.Swap();
+
+    // Without vsync the loop paces itself to the game's frame-rate request (60 if none).
+    if (!window.vsync()) {
+      const int fps = runtime_.targetFrameRate() > 0 ? runtime_.targetFrameRate() : 60;
+      const auto due = now + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(1.0 / fps));
+      std::this_thread::sleep_until(due);
+    }
+  }
+}
+
+}  // namespace paw

@@ -1,0 +1,46 @@
+// WindowLoop: the game in its window. Each frame: SDL's events become the next frame's input
+// (and focus changes), the scripted input is applied on top, the runtime runs a frame of
+// real time (or of --dt), then the scene and the widgets are drawn and shown, vsynced. A
+// screenshot is the PNG of the frame given by --frames, after which the loop ends.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include "app/input_script.h"
+#include "engine/runtime.h"
+
+namespace paw {
+
+/// No window, no OpenGL 3.3, or a screenshot that cannot be written.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class WindowLoop {
+ public:
+  struct Options {
+    /// Frame time; without it each frame advances by the real time it took.
+    std::optional<double> dt;
+    std::optional<int> frames;
+    std::optional<std::filesystem::path> screenshot;
+  };
+
+  /// `script` may be null; it must outlive the loop.
+  WindowLoop(Runtime& runtime, Options options, const InputScript* script,
+             InputScript::Hooks hooks);
+
+  /// Opens the window and runs until it is closed, the game quits or the frame limit.
+  /// Throws WindowError when no window or no OpenGL 3.3 can be had.
+  void Run();
+
+ private:
+  Runtime& runtime_;
+  Options options_;
+  const InputScript* script_;
+  InputScript::Hooks hooks_;
+};
+
+}  // namespace paw

@@ -1,0 +1,83 @@
+// BulletPhysics: world per scene, Services link and the joint-break hook.
+#include "backends/bullet/bullet_physics.h"
+
+#include "backends/bullet/bullet_world.h"
+
+namespace paw {
+
+// What Services holds: it forwards to whichever world is current, so the entry stays valid
+// across scene loads.
+class BulletPhysics::Link final : public IPhysicsWorld {
+ public:
+  explicit Link(BulletPhysics& owner) : owner_(owner) {}
+  void Add(Rigidbody& b) override { owner_.world_->Add(b); }
+  void Add(Collider& c) override { owner_.world_->Add(c); }
+  void Add(Joint& j) override { owner_.world_->Add(j); }
+  void Remove(Rigidbody& b) override { owner_.world_->Remove(b); }
+  void Remove(Collider& c) override { owner_.world_->Remove(c); }
+  void Remove(Joint& j) override { owner_.world_->Remove(j); }
+  bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) override {
+    return owner_.world_->Raycast(ray, maxDistance, layerMask, hit);
+  }
+  void IgnoreLayerCollision(int a, int b, bool ignore) override {
+    owner_.world_->IgnoreLayerCollision(a, b, ignore);
+  }
+  bool GetIgnoreLayerCollision(int a, int b) const override {
+    return owner_.world_->GetIgnoreLayerCollision(a, b);
+  }
+  Vec3 gravity() const override { return owner_.world_->gravity(); }
+  void SetGravity(Vec3 g) override { owner_.world_->SetGravity(g); }
+
+ private:
+  BulletPhysics& owner_;
+};
+
+BulletPhysics::BulletPhysics() : world_(MakeWorld()) {
+  auto link = std::make_unique<Link>(*this);
+  installed_ = link.get();
+  Services::Set<IPhysicsWorld>(std::move(link));
+}
+
+BulletPhysics::~BulletPhysics() {
+  if (Services::Find<IPhysicsWorld>() == installed_)
+    Services::Set<IPhysicsWorld>(std::unique_ptr<IPhysicsWorld>());
+}
+
+std::unique_ptr<BulletWorld> BulletPhysics::MakeWorld() {
+  return std::make_unique<BulletWorld>([this](Joint& joint) {
+    // A listener may remove itself: walk a copy.
+    auto listeners = listeners_;
+    for (auto& [id, listener] : listeners)
+      listener(joint);
+  });
+}
+
+void BulletPhysics::OnSceneLoading(std::string_view) {
+  std::unique_ptr<BulletWorld> next = MakeWorld();
+  world_->MoveLiveComponentsTo(*next);
+  world_ = std::move(next);
+}
+
+void BulletPhysics::PhysicsStep(float dt) {
+  world_->Step(dt);
+  world_->Dispatch();
+}
+
+int BulletPhysics::AddJointBreakListener(JointBreakListener listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void BulletPhysics::RemoveJointBreakListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+std::uint64_t BulletPhysics::PoseHash() const {
+  return world_->PoseHash();
+}
+
+size_t BulletPhysics::bodyCount() const {
+  return world_->bodyCount();
+}
+
+}  // namespace paw

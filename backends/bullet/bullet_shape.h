@@ -1,0 +1,70 @@
+// BulletShape: the Bullet collision shape of a body (its colliders, one shape or a compound
+// with one child per collider, in order) or of one static collider, with everything the
+// shape needs kept alive beside it (child shapes, triangle data).
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics.h"
+
+namespace paw {
+
+/// The values a collider's shape was built from; a change means a rebuild.
+struct ShapeKey {
+  int kind = 0;
+  Vec3 center, size, scale;
+  const Mesh* mesh = nullptr;
+  std::uint64_t meshAssignments = 0;
+  bool operator==(const ShapeKey&) const = default;
+
+  static ShapeKey Of(const Collider& collider);
+};
+
+btVector3 ToBt(Vec3 v);
+Vec3 FromBt(const btVector3& v);
+btQuaternion ToBt(Quat q);
+Quat FromBt(const btQuaternion& q);
+/// The world pose of a transform, without its scale.
+btTransform PoseOf(const Transform& t);
+
+class BulletShape {
+ public:
+  /// The shape of a body whose world pose is `bodyPose`. A lone collider on the body's own
+  /// object with no offset is used directly; otherwise child i of a compound is collider i.
+  /// An empty list gives a shape that touches nothing.
+  static std::unique_ptr<BulletShape> ForBody(const std::vector<Collider*>& colliders,
+                                              const Transform& bodyTransform);
+  /// The shape of a static collider; `pose` receives the world pose its object must have.
+  static std::unique_ptr<BulletShape> ForStatic(const Collider& collider, btTransform& pose);
+
+  BulletShape(const BulletShape&) = delete;
+  BulletShape& operator=(const BulletShape&) = delete;
+  ~BulletShape();
+
+  btCollisionShape* shape() const { return root_; }
+  bool isCompound() const { return compound_; }
+  bool isEmpty() const { return empty_; }
+  /// Moves the triangles of a static mesh shape to `mesh`'s vertices when the triangles are
+  /// the same ones; false when the shape must be built again.
+  bool Refit(const MeshCollider& collider);
+
+ private:
+  BulletShape() = default;
+  /// One collider's own shape (scale applied), owned by this object.
+  btCollisionShape* Make(const Collider& collider, bool moving);
+  btCollisionShape* MakeTriangleMesh(const Mesh& mesh, Vec3 scale);
+
+  std::vector<std::unique_ptr<btCollisionShape>> owned_;
+  std::unique_ptr<btTriangleIndexVertexArray> triangles_;
+  std::vector<btScalar> vertices_;
+  std::vector<int> indices_;
+  btCollisionShape* root_ = nullptr;
+  bool compound_ = false;
+  bool empty_ = false;
+};
+
+}  // namespace paw

@@ -1,0 +1,147 @@
+// MeshBuilder: the primitive meshes the scenes are made of. Every triangle is wound so that
+// Cross(b - a, c - a) points out of the solid, the convention RecalculateNormals uses.
+#include <array>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "platform/render.h"
+
+namespace paw {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+std::shared_ptr<Mesh> Finish(std::string name, std::vector<Vec3> vertices,
+                             std::vector<Vec3> normals, std::vector<int> triangles) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = std::move(name);
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetTriangles(std::move(triangles));
+  if (normals.empty())
+    mesh->RecalculateNormals();
+  else
+    mesh->SetNormals(std::move(normals));
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshBuilder::Box(Vec3 size) {
+  const Vec3 h = size * 0.5f;
+  // Each face: its outward normal and two in-plane axes u, v with Cross(u, v) = normal.
+  struct Face {
+    Vec3 n, u, v;
+  };
+  const std::array<Face, 6> faces{{
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+      {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+  }};
+  std::vector<Vec3> vertices, normals;
+  std::vector<int> triangles;
+  for (const Face& f : faces) {
+    const int base = static_cast<int>(vertices.size());
+    for (auto [su, sv] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
+      vertices.push_back(Scale(f.n + f.u * su + f.v * sv, h));
+      normals.push_back(f.n);
+    }
+    triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  return Finish("Box", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Icosphere(float radius, int subdivisions) {
+  const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+  std::vector<Vec3> unit{{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  for (Vec3& v : unit)
+    v = v.normalized();
+  std::vector<int> tris{0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                        4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                        6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
+  for (int level = 0; level < subdivisions; ++level) {
+    std::map<std::pair<int, int>, int> midpoints;
+    auto mid = [&](int a, int b) {
+      auto key = std::minmax(a, b);
+      auto [it, added] = midpoints.try_emplace(key, static_cast<int>(unit.size()));
+      if (added)
+        unit.push_back(
+            ((unit[static_cast<size_t>(a)] + unit[static_cast<size_t>(b)]) * 0.5f).normalized());
+      return it->second;
+    };
+    std::vector<int> next;
+    next.reserve(tris.size() * 4);
+    for (size_t i = 0; i < tris.size(); i += 3) {
+      int a = tris[i], b = tris[i + 1], c = tris[i + 2];
+      int ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+      next.insert(next.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+    }
+    tris = std::move(next);
+  }
+  std::vector<Vec3> vertices;
+  vertices.reserve(unit.size());
+  for (Vec3 n : unit)
+    vertices.push_back(n * radius);
+  return Finish("Icosphere", std::move(vertices), std::move(unit), std::move(tris));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int segments) {
+  segments = std::max(segments, 3);
+  const float half = std::max(height * 0.5f - radius, 0.0f);  // half the cylinder part
+  const int rings = std::max(segments / 4, 2);                // per hemisphere
+  std::vector<Vec3> vertices, normals;
+  // Rows from the top pole to the bottom pole; the two equators repeat so that the
+  // cylinder part has its own rows.
+  auto addRow = [&](float polar, float yOffset) {
+    for (int s = 0; s <= segments; ++s) {
+      float az = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      Vec3 n{std::sin(polar) * std::cos(az), std::cos(polar), std::sin(polar) * std::sin(az)};
+      vertices.push_back(n * radius + Vec3{0, yOffset, 0});
+      normals.push_back(n);
+    }
+  };
+  for (int r = 0; r <= rings; ++r)
+    addRow(kPi * 0.5f * static_cast<float>(r) / static_cast<float>(rings), half);
+  for (int r = 0; r <= rings; ++r)
+    addRow(kPi * 0.5f + kPi * 0.5f * static_cast<float>(r) / static_cast<float>(rings), -half);
+  const int rows = 2 * (rings + 1), stride = segments + 1;
+  std::vector<int> triangles;
+  for (int row = 0; row + 1 < rows; ++row) {
+    for (int s = 0; s < segments; ++s) {
+      int a = row * stride + s, b = a + 1, c = a + stride, d = c + 1;
+      // Azimuth runs from +x towards +z, so seen from outside the row below is on the left.
+      triangles.insert(triangles.end(), {a, b, c, b, d, c});
+    }
+  }
+  return Finish("Capsule", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Plane(float size, int divisions) {
+  divisions = std::max(divisions, 1);
+  std::vector<Vec3> vertices, normals;
+  const float step = size / static_cast<float>(divisions);
+  for (int z = 0; z <= divisions; ++z) {
+    for (int x = 0; x <= divisions; ++x) {
+      vertices.push_back({-size * 0.5f + step * static_cast<float>(x), 0,
+                          -size * 0.5f + step * static_cast<float>(z)});
+      normals.push_back(Vec3::up());
+    }
+  }
+  std::vector<int> triangles;
+  const int stride = divisions + 1;
+  for (int z = 0; z < divisions; ++z) {
+    for (int x = 0; x < divisions; ++x) {
+      int a = z * stride + x, b = a + 1, c = a + stride, d = c + 1;
+      triangles.insert(triangles.end(), {a, c, b, b, c, d});
+    }
+  }
+  return Finish("Plane", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
+}  // namespace paw

@@ -1,0 +1,54 @@
+// Widget layout: canvas scaling and the rectangles of RectTransforms, from the canvas down.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/ui_system.h"
+#include "platform/ui.h"
+
+namespace paw {
+
+float Canvas::scaleFactor() const {
+  const float w = static_cast<float>(Screen::width()) / std::max(referenceResolution.x, 1.0f);
+  const float h = static_cast<float>(Screen::height()) / std::max(referenceResolution.y, 1.0f);
+  // Blended in log space, so halving one side and doubling the other cancels out.
+  const float t = Clamp01(matchWidthOrHeight);
+  return std::exp2(std::log2(w) * (1 - t) + std::log2(h) * t);
+}
+
+RectTransform& RectTransform::Place(Vec2 anchor, Vec2 offset, Vec2 size) {
+  anchorMin = anchorMax = pivot = anchor;
+  anchoredPosition = offset;
+  sizeDelta = size;
+  return *this;
+}
+
+RectTransform& RectTransform::Stretch(float inset) {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  pivot = {0.5f, 0.5f};
+  anchoredPosition = {0, 0};
+  sizeDelta = {-2 * inset, -2 * inset};
+  return *this;
+}
+
+Canvas* Widget::canvas() const {
+  return gameObject().GetComponentInParent<Canvas>();
+}
+
+Rect Widget::screenRect() const {
+  Canvas* root = canvas();
+  if (!root) return {};
+  const float scale = root->scaleFactor();
+  std::vector<const GameObject*> chain;  // from this object up to, not including, the canvas
+  for (const Transform* t = &transform(); t && &t->gameObject() != &root->gameObject();
+       t = t->parent())
+    chain.push_back(&t->gameObject());
+  Rect rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (auto* rt = (*it)->GetComponent<RectTransform>())
+      rect = UiSystem::PlaceRect(*rt, rect, scale);
+  return rect;
+}
+
+}  // namespace paw

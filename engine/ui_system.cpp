@@ -1,0 +1,189 @@
+// UiSystem: presses, drags and releases of the pointer on controls, clicks by name, and the
+// drawing order of widgets. It hooks itself into the runtime while a canvas exists, so a
+// scene with widgets behaves the same in the window, headless and in tests.
+#include "engine/ui_system.h"
+
+#include <algorithm>
+
+namespace paw {
+
+namespace detail {
+UiLease::UiLease() {
+  UiSystem::Instance().Retain();
+}
+UiLease::UiLease(const UiLease&) {
+  UiSystem::Instance().Retain();
+}
+UiLease::~UiLease() {
+  UiSystem::Instance().Release();
+}
+}  // namespace detail
+
+namespace {
+
+void Walk(const GameObject& go, Rect parent, float scale, bool isRoot,
+          std::vector<UiSystem::Item>& out) {
+  if (!go.activeSelf()) return;
+  // A canvas further down is a tree of its own, drawn in its own turn.
+  if (!isRoot && go.GetComponent<Canvas>()) return;
+  Rect rect = parent;
+  if (!isRoot)
+    if (auto* rt = go.GetComponent<RectTransform>()) rect = UiSystem::PlaceRect(*rt, parent, scale);
+  for (Widget* w : go.GetComponents<Widget>())
+    if (w->enabled) out.push_back({w, rect, scale});
+  for (const Transform* child : go.transform().children())
+    Walk(child->gameObject(), rect, scale, false, out);
+}
+
+Vec2 Point(Vec3 p) {
+  return {p.x, p.y};
+}
+
+}  // namespace
+
+Rect UiSystem::PlaceRect(const RectTransform& rt, Rect parent, float scale) {
+  const float minX = parent.x + rt.anchorMin.x * parent.width;
+  const float minY = parent.y + rt.anchorMin.y * parent.height;
+  const float spanX = (rt.anchorMax.x - rt.anchorMin.x) * parent.width;
+  const float spanY = (rt.anchorMax.y - rt.anchorMin.y) * parent.height;
+  const float width = spanX + rt.sizeDelta.x * scale;
+  const float height = spanY + rt.sizeDelta.y * scale;
+  const float pivotX = minX + spanX * rt.pivot.x + rt.anchoredPosition.x * scale;
+  const float pivotY = minY + spanY * rt.pivot.y + rt.anchoredPosition.y * scale;
+  return {pivotX - width * rt.pivot.x, pivotY - height * rt.pivot.y, width, height};
+}
+
+UiSystem& UiSystem::Instance() {
+  return Runtime::Current().Owned<UiSystem>();
+}
+
+void UiSystem::Retain() {
+  if (leases_++ == 0 && Runtime::HasCurrent()) {
+    runtime_ = &Runtime::Current();
+    runtime_->AddSubsystem(*this);
+  }
+}
+
+void UiSystem::Release() {
+  if (--leases_ > 0 || !runtime_) return;
+  runtime_->RemoveSubsystem(*this);
+  runtime_ = nullptr;
+  selected_ = nullptr;
+  releasePending_ = false;
+  queuedClicks_.clear();
+}
+
+std::vector<UiSystem::Item> UiSystem::Collect() const {
+  std::vector<UiSystem::Item> out;
+  if (!Runtime::HasCurrent()) return out;
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : FindObjectsOfType<Canvas>())
+    if (c->enabled) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const Rect screen{0, 0, static_cast<float>(Screen::width()),
+                    static_cast<float>(Screen::height())};
+  for (Canvas* c : canvases)
+    Walk(c->gameObject(), screen, c->scaleFactor(), true, out);
+  return out;
+}
+
+Selectable* UiSystem::ControlAt(Vec2 point) const {
+  const auto items = Collect();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    auto* control = dynamic_cast<Selectable*>(it->widget);
+    if (control && control->interactable && it->rect.Contains(point)) return control;
+  }
+  return nullptr;
+}
+
+bool UiSystem::Click(std::string_view objectName) {
+  GameObject* go = GameObject::Find(objectName);
+  Selectable* control = go ? go->GetComponent<Selectable>() : nullptr;
+  if (!control || !control->isActiveAndEnabled() || !control->interactable || !control->canvas())
+    return false;
+  selected_ = control;
+  releasePending_ = true;
+  if (auto* button = dynamic_cast<Button*>(control)) button->onClick.Invoke();
+  return true;
+}
+
+void UiSystem::QueueClick(std::string objectName) {
+  if (!runtime_) {
+    Log::Error("click: no control named \"" + objectName + "\" (the scene has no canvas)");
+    return;
+  }
+  queuedClicks_.push_back(std::move(objectName));
+}
+
+void UiSystem::Press(Selectable& control, Vec2 point) {
+  selected_ = &control;
+  Drag(point);
+}
+
+void UiSystem::Drag(Vec2 point) {
+  auto* slider = dynamic_cast<Slider*>(selected_.get());
+  if (!slider) return;
+  const Rect r = slider->screenRect();
+  float t = 0;
+  switch (slider->direction) {
+    case Slider::Direction::LeftToRight:
+      t = r.width > 0 ? (point.x - r.x) / r.width : 0;
+      break;
+    case Slider::Direction::RightToLeft:
+      t = r.width > 0 ? (r.x + r.width - point.x) / r.width : 0;
+      break;
+    case Slider::Direction::BottomToTop:
+      t = r.height > 0 ? (point.y - r.y) / r.height : 0;
+      break;
+    case Slider::Direction::TopToBottom:
+      t = r.height > 0 ? (r.y + r.height - point.y) / r.height : 0;
+      break;
+  }
+  slider->SetValue(slider->minValue + (slider->maxValue - slider->minValue) * Clamp01(t));
+}
+
+void UiSystem::Release(Vec2 point) {
+  auto* button = dynamic_cast<Button*>(selected_.get());
+  // Released over the button it pressed, and it still takes presses: that is a click.
+  if (button && button->isActiveAndEnabled() && button->interactable &&
+      button->screenRect().Contains(point))
+    button->onClick.Invoke();
+  releasePending_ = true;
+}
+
+void UiSystem::BeginFrame() {
+  if (releasePending_) {
+    selected_ = nullptr;
+    releasePending_ = false;
+  }
+  const InputFrame& input = Runtime::Current().input();
+  const Vec2 point = Point(input.pointerPosition);
+  if (input.pointerDown) {
+    selected_ = nullptr;
+    if (Selectable* control = ControlAt(point)) Press(*control, point);
+  } else if (input.pointerHeld && selected_) {
+    Drag(point);
+  }
+  if (input.pointerUp && selected_) Release(point);
+
+  auto clicks = std::move(queuedClicks_);
+  queuedClicks_.clear();
+  for (const std::string& name : clicks)
+    if (!Click(name)) Log::Error("click: no control named \"" + name + "\"");
+}
+
+GameObject* EventSystem::currentSelectedGameObject() {
+  Selectable* s = UiSystem::Instance().selected();
+  return s ? &s->gameObject() : nullptr;
+}
+
+Selectable* EventSystem::ControlAt(Vec3 screenPoint) {
+  return UiSystem::Instance().ControlAt(Point(screenPoint));
+}
+
+bool EventSystem::Click(std::string_view objectName) {
+  return UiSystem::Instance().Click(objectName);
+}
+
+}  // namespace paw

@@ -1,0 +1,60 @@
+// UiSystem: the widget system's side of the runtime, one per runtime. While any canvas exists it is
+// hooked into the runtime, turns the pointer into presses at the beginning of each frame, keeps the
+// selection, and lists the widgets in the order a backend draws them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "platform/ui.h"
+
+namespace paw {
+
+class UiSystem final : public Subsystem {
+ public:
+  /// The current runtime's widget system.
+  static UiSystem& Instance();
+  UiSystem() = default;
+
+  /// A widget to draw: its rectangle in pixels and the pixels per reference unit.
+  struct Item {
+    Widget* widget;
+    Rect rect;
+    float scale;
+  };
+  /// Every active, enabled widget under an active canvas, in drawing order: canvases by
+  /// sortingOrder (then creation), each tree parent before children. Later items lie on top.
+  std::vector<Item> Collect() const;
+
+  /// The rectangle of `rt` inside `parent`, at `scale` pixels per reference unit.
+  static Rect PlaceRect(const RectTransform& rt, Rect parent, float scale);
+
+  Selectable* ControlAt(Vec2 point) const;
+  Selectable* selected() const { return selected_.get(); }
+  bool Click(std::string_view objectName);
+  /// A click by name to run at the beginning of the next frame (the input script's
+  /// "click"). With no canvas in the scene there is no control to press: it is reported
+  /// at once.
+  void QueueClick(std::string objectName);
+
+  void BeginFrame() override;
+
+  // The canvases' lease on the runtime hook.
+  void Retain();
+  void Release();
+
+ private:
+  void Press(Selectable& control, Vec2 point);
+  void Drag(Vec2 point);
+  void Release(Vec2 point);
+
+  Ref<Selectable> selected_;
+  bool releasePending_ = false;  // the selection ends at the beginning of the next frame
+  std::vector<std::string> queuedClicks_;
+  Runtime* runtime_ = nullptr;
+  int leases_ = 0;
+};
+
+}  // namespace paw

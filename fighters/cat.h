@@ -1,0 +1,82 @@
+// Cat: one fighting cat, the player's (isPlayer) or the opponent of a cat stage. It moves
+// its head and paw movers toward target objects (the rig's springs make the body follow),
+// strikes on a tap or by chance, loses energy to hits and falls apart when beaten.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "match/state_machine.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+
+namespace paw {
+
+enum class CatState { Ready = 0, Normal = 1, Attack = 2, Dead = 3, Win = 4 };
+
+class Cat : public StateMachine<Cat, CatState> {
+ public:
+  /// Target that the head follows; its world position is set here.
+  Ref<GameObject> headMover;
+  /// Target that the striking paw follows.
+  Ref<GameObject> handMover;
+  /// Rate of the head and paw at rest, while getting ready and in the strike phase.
+  float headMoveSpeed = 1;
+  /// Rate of the recoil phase of a strike.
+  float handBackSpeed = 1;
+  Ref<GameObject> headForwardPos;
+  Ref<GameObject> headBackPos;
+  Ref<GameObject> backHandPos;
+  Ref<GameObject> forwardHandPos;
+  Ref<GameObject> winHandPos;
+  Ref<GameObject> winHeadPos;
+  /// Strikes on a tap (true) or by chance (false).
+  bool isPlayer = true;
+  /// At or below 0 the cat is beaten; never clamped.
+  float energy = 1000;
+  /// Released (break force and torque 0) on death.
+  std::vector<Ref<FixedJoint>> fixedJoints;
+  std::vector<Ref<SpringJoint>> springJoints;
+  /// Recoloured by SelectColor.
+  std::vector<Ref<SkinnedMeshRenderer>> catBodys;
+  std::vector<Ref<SkinnedMeshRenderer>> catFurs;
+  std::vector<Ref<SkinnedMeshRenderer>> catEyes;
+  /// One material per colour.
+  std::vector<std::shared_ptr<Material>> bodyMaterials;
+  std::vector<std::shared_ptr<Material>> furMaterials;
+  std::vector<std::shared_ptr<Material>> eyeMaterials;
+  /// Bounds of attackRand: the opponent strikes with chance 1/attackRand per physics step.
+  int minAttackRand = 10;
+  int maxAttackRand = 40;
+
+  void Start() override;
+  /// Strike trigger, rest movement, clock.
+  void FixedUpdate() override;
+
+  /// Gives the cat colour `index`: body and fur materials, and the second slot of the eyes.
+  void SelectColor(int index);
+  /// A 1-point hit; ignored in Ready and Dead.
+  void Attacked(const Collision& collision);
+  /// A hit of `attackPower` points; ignored in Dead.
+  void Attacked(const Collision& collision, float attackPower);
+
+  static std::string_view StateName(State state);
+
+ private:
+  friend class StateMachine<Cat, CatState>;
+  Routine ResolveStateRoutine(std::string_view name);
+  Routine OnReady();
+  Routine OnNormal();
+  Routine OnAttack();
+  Routine OnDead();
+  Routine OnWin();
+  void MoveHeadAndHand(const Ref<GameObject>& headTarget, const Ref<GameObject>& handTarget,
+                       float rate);
+  void LoseEnergy(float amount);
+
+  int attackRand = 10;
+};
+
+}  // namespace paw

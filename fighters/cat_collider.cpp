@@ -1,0 +1,17 @@
+// CatCollider: the hit rules of a cat's body part, tested in order.
+#include "fighters/cat_collider.h"
+
+namespace paw {
+
+void CatCollider::OnCollisionEnter(const Collision& collision) {
+  GameObject* other = collision.gameObject;
+  if (!other || !cat) return;
+  // Friends share a layer.
+  if (other->layer == gameObject().layer) return;
+  // An attacking animal's part (its attack power, whatever this part is) and a live ball
+  // (it settles the contact itself) are decided here, before the cat rule, once those
+  // opponents exist.
+  if (other->GetComponent<CatCollider>() && !isAttack) cat->Attacked(collision);
+}
+
+}  // namespace paw

@@ -1,0 +1,358 @@
+// The cat rig: its geometry, joints, renderers and settings. Lengths are metres in the cat's
+// own frame (x to its right, y up, z ahead), with the floor at y = 0.
+//
+// The torso is held to the world by a fixed joint; head, legs, striking paw and tail hang
+// on character joints; the head and the paw follow kinematic movers through springs. On
+// death the fixed joint and the springs break and the cat collapses onto the floor.
+#include "scenes/cat_rig.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "fighters/cat_collider.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+
+namespace paw {
+
+namespace {
+
+// The strike: the paw's mover sets off from its rest place toward the opponent's chest;
+// the arm is too short to get there, so the paw stops against the opponent's torso.
+constexpr Vec3 kTorsoCenter{0, 0.55f, 0};
+constexpr Vec3 kTorsoSize{0.34f, 0.28f, 0.60f};
+constexpr Vec3 kHeadCenter{0, 0.85f, 0.22f};
+constexpr float kHeadRadius = 0.13f;
+constexpr Vec3 kNeck{0, 0.69f, 0.22f};
+constexpr Vec3 kShoulderR{0.12f, 0.45f, 0.24f};
+constexpr Vec3 kShoulderL{-0.12f, 0.45f, 0.24f};
+constexpr float kArmLength = 0.28f;
+constexpr float kArmRadius = 0.04f;
+constexpr float kPawRadius = 0.07f;
+constexpr float kFrontLegLength = 0.38f;
+constexpr float kLegRadius = 0.045f;
+constexpr Vec3 kHipR{0.12f, 0.43f, -0.22f};
+constexpr Vec3 kHipL{-0.12f, 0.43f, -0.22f};
+constexpr float kHindLegLength = 0.36f;
+constexpr Vec3 kTailBase{0, 0.62f, -0.28f};
+constexpr float kTailLength = 0.34f;
+constexpr float kTailRadius = 0.035f;
+
+constexpr Vec3 kHeadBackPos = kHeadCenter;
+constexpr Vec3 kHeadForwardPos{0, 0.82f, 0.27f};
+constexpr Vec3 kBackHandPos{0.12f, 0.20f, 0.40f};
+constexpr Vec3 kForwardHandPos{0.12f, 0.55f, 0.80f};
+constexpr Vec3 kWinHeadPos{0, 0.95f, 0.18f};
+constexpr Vec3 kWinHandPos{0.12f, 0.80f, 0.35f};
+
+struct RigValues {
+  float torsoMass, headMass, legMass, pawMass, tailMass;
+  float headSpring, headDamper, pawSpring, pawDamper;
+};
+
+struct RigSetting {
+  const char* key;
+  float value;
+  const char* help;
+};
+constexpr std::array<RigSetting, 9> kRigSettings{{
+    {"CatRig.torsoMass", 3.0f, "Mass of a cat's torso, kg"},
+    {"CatRig.headMass", 0.5f, "Mass of a cat's head, kg"},
+    {"CatRig.legMass", 0.25f, "Mass of each leg of a cat, kg"},
+    {"CatRig.pawMass", 0.3f, "Mass of a cat's striking paw, kg"},
+    {"CatRig.tailMass", 0.1f, "Mass of a cat's tail, kg"},
+    {"CatRig.headSpring", 250.0f, "Spring pulling a cat's head to its mover, N/m"},
+    {"CatRig.headDamper", 8.0f, "Damper of the head spring, N s/m"},
+    {"CatRig.pawSpring", 300.0f, "Spring pulling a cat's striking paw to its mover, N/m"},
+    {"CatRig.pawDamper", 9.0f, "Damper of the paw spring, N s/m"},
+}};
+
+RigValues ReadRigValues() {
+  auto get = [](const char* key) { return Settings::GetFloat(key); };
+  return {get("CatRig.torsoMass"),  get("CatRig.headMass"),  get("CatRig.legMass"),
+          get("CatRig.pawMass"),    get("CatRig.tailMass"),  get("CatRig.headSpring"),
+          get("CatRig.headDamper"), get("CatRig.pawSpring"), get("CatRig.pawDamper")};
+}
+
+// The cats' default tuning: fast enough that a strike swings out and back in its 0.18 s.
+struct CatDefaults {
+  const char* name;
+  float headMoveSpeed, handBackSpeed;
+};
+constexpr std::array<CatDefaults, 2> kCats{{{"PlayerCat", 20, 30}, {"EnemyCat", 20, 30}}};
+
+std::string Key(const std::string& cat, const char* field) {
+  return cat + "." + field;
+}
+
+std::shared_ptr<Material> MakeMaterial(std::string name, Color color) {
+  auto m = std::make_shared<Material>();
+  m->name = std::move(name);
+  m->color = color;
+  return m;
+}
+
+// Colours of the cats, one entry per colour in each list.
+struct Palette {
+  std::vector<std::shared_ptr<Material>> body, fur, eye;
+  std::shared_ptr<Material> eyeWhite;
+};
+Palette MakePalette() {
+  Palette p;
+  const std::array<std::pair<const char*, Color>, 4> coats{{{"Ginger", {0.93f, 0.55f, 0.22f, 1}},
+                                                            {"Grey", {0.55f, 0.56f, 0.60f, 1}},
+                                                            {"Black", {0.12f, 0.12f, 0.14f, 1}},
+                                                            {"Cream", {0.95f, 0.90f, 0.78f, 1}}}};
+  const std::array<Color, 4> eyes{{{0.35f, 0.75f, 0.25f, 1},
+                                   {0.30f, 0.55f, 0.95f, 1},
+                                   {0.95f, 0.70f, 0.15f, 1},
+                                   {0.80f, 0.40f, 0.15f, 1}}};
+  for (size_t i = 0; i < coats.size(); ++i) {
+    const auto& [name, c] = coats[i];
+    p.body.push_back(MakeMaterial(std::string(name) + "Body", c));
+    p.fur.push_back(
+        MakeMaterial(std::string(name) + "Fur", {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, 1}));
+    p.eye.push_back(MakeMaterial("Iris" + std::to_string(i), eyes[i]));
+  }
+  p.eyeWhite = MakeMaterial("EyeWhite", Color::white());
+  return p;
+}
+
+// An eye: the white in sub-mesh 0, the iris in sub-mesh 1, so the renderer has two slots.
+std::shared_ptr<Mesh> EyeMesh() {
+  auto white = MeshBuilder::Icosphere(0.035f, 1);
+  auto iris = MeshBuilder::Icosphere(0.02f, 1);
+  std::vector<Vec3> vertices = white->vertices();
+  std::vector<Vec3> normals = white->normals();
+  const int offset = static_cast<int>(vertices.size());
+  for (Vec3 v : iris->vertices())
+    vertices.push_back(v + Vec3{0, 0, 0.022f});
+  for (Vec3 n : iris->normals())
+    normals.push_back(n);
+  std::vector<int> irisTriangles = iris->triangles();
+  for (int& i : irisTriangles)
+    i += offset;
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "Eye";
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetNormals(std::move(normals));
+  mesh->SetTriangles(white->triangles(), 0);
+  mesh->SetTriangles(std::move(irisTriangles), 1);
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+class RigBuilder {
+ public:
+  RigBuilder(Cat& cat, GameObject& root, int layer, Palette palette)
+      : cat_(cat), root_(root), layer_(layer), palette_(std::move(palette)) {}
+
+  // A child of the root at a place in the cat's frame.
+  GameObject& Child(const std::string& name, Vec3 local) {
+    GameObject& go = GameObject::Create(name, &root_.transform());
+    go.transform().localPosition = local;
+    go.layer = layer_;
+    return go;
+  }
+
+  Rigidbody& Body(GameObject& go, float mass) {
+    auto& rb = go.AddComponent<Rigidbody>();
+    rb.mass = mass;
+    rb.angularDrag = 0.5f;
+    return rb;
+  }
+
+  void HitReceiver(GameObject& go, bool isAttack) {
+    auto& receiver = go.AddComponent<CatCollider>();
+    receiver.cat = Ref<Cat>(&cat_);
+    receiver.isAttack = isAttack;
+  }
+
+  SkinnedMeshRenderer& Skin(GameObject& go, std::shared_ptr<Mesh> mesh,
+                            std::shared_ptr<Material> material) {
+    auto& r = go.AddComponent<SkinnedMeshRenderer>();
+    r.sharedMesh = std::move(mesh);
+    r.sharedMaterials = {std::move(material)};
+    return r;
+  }
+
+  // A body part covered in the body colour.
+  void BodySkin(GameObject& go, std::shared_ptr<Mesh> mesh) {
+    cat_.catBodys.push_back(Ref<SkinnedMeshRenderer>(&Skin(go, std::move(mesh), palette_.body[0])));
+  }
+
+  // `anchor` is in the cat's frame; joints take it in the part's own space.
+  CharacterJoint& Hinge(GameObject& part, Rigidbody& to, Vec3 anchor, Vec3 axis, Vec3 swingAxis,
+                        float twist, float swing1, float swing2) {
+    auto& j = part.AddComponent<CharacterJoint>();
+    j.connectedBody = Ref<Rigidbody>(&to);
+    j.anchor = anchor - part.transform().localPosition;
+    j.axis = axis;
+    j.swingAxis = swingAxis;
+    j.lowTwistLimit = -twist;
+    j.highTwistLimit = twist;
+    j.swing1Limit = swing1;
+    j.swing2Limit = swing2;
+    return j;
+  }
+
+  SpringJoint& Spring(GameObject& part, Rigidbody& mover, float spring, float damper) {
+    auto& j = part.AddComponent<SpringJoint>();
+    j.connectedBody = Ref<Rigidbody>(&mover);
+    j.spring = spring;
+    j.damper = damper;
+    cat_.springJoints.push_back(Ref<SpringJoint>(&j));
+    return j;
+  }
+
+  Rigidbody& Mover(const std::string& name, Vec3 local) {
+    GameObject& go = Child(name, local);
+    auto& rb = go.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    rb.useGravity = false;
+    return rb;
+  }
+
+  GameObject& Leg(const std::string& name, Vec3 top, float length, Rigidbody& torso, float mass,
+                  bool bodySkin = true) {
+    GameObject& leg = Child(name, top - Vec3{0, length * 0.5f, 0});
+    Body(leg, mass);
+    auto& c = leg.AddComponent<CapsuleCollider>();
+    c.radius = kLegRadius;
+    c.height = length;
+    HitReceiver(leg, false);
+    // Stiff legs: a beaten cat drops onto them instead of sprawling into its opponent.
+    Hinge(leg, torso, top, Vec3::up(), Vec3::right(), 10, 20, 15);
+    if (bodySkin) BodySkin(leg, MeshBuilder::Capsule(kLegRadius, length, 12));
+    return leg;
+  }
+
+  Cat& cat_;
+  GameObject& root_;
+  int layer_;
+  Palette palette_;
+};
+
+}  // namespace
+
+void DeclareCatRigSettings() {
+  const Cat defaults;
+  for (const CatDefaults& c : kCats) {
+    const std::string name = c.name;
+    Settings::Declare(Key(name, "headMoveSpeed"), c.headMoveSpeed,
+                      name + ": rate of the head and paw at rest and in the strike");
+    Settings::Declare(Key(name, "handBackSpeed"), c.handBackSpeed,
+                      name + ": rate of the paw's recoil after a strike");
+    Settings::Declare(Key(name, "energy"), defaults.energy, name + ": energy at the start");
+    Settings::Declare(Key(name, "minAttackRand"), defaults.minAttackRand,
+                      name + ": lowest attack odds (1 in n per physics step, included)");
+    Settings::Declare(Key(name, "maxAttackRand"), defaults.maxAttackRand,
+                      name + ": highest attack odds (excluded)");
+  }
+  for (const RigSetting& s : kRigSettings)
+    Settings::Declare(s.key, s.value, s.help);
+}
+
+Cat& BuildCatRig(const CatRigPlacement& placement) {
+  const std::string& name = placement.name;
+  const RigValues v = ReadRigValues();
+
+  GameObject& root = GameObject::Create(name, placement.parent);
+  root.layer = placement.layer;
+  root.transform().localPosition = placement.position;
+  root.transform().localRotation = Quat::AngleAxis(placement.yawDegrees, Vec3::up());
+  Cat& cat = root.AddComponent<Cat>();
+  cat.isPlayer = placement.isPlayer;
+  if (Settings::IsDeclared(Key(name, "headMoveSpeed"))) {
+    cat.headMoveSpeed = Settings::GetFloat(Key(name, "headMoveSpeed"));
+    cat.handBackSpeed = Settings::GetFloat(Key(name, "handBackSpeed"));
+    cat.energy = Settings::GetFloat(Key(name, "energy"));
+    cat.minAttackRand = Settings::GetInt(Key(name, "minAttackRand"));
+    cat.maxAttackRand = Settings::GetInt(Key(name, "maxAttackRand"));
+  }
+  RigBuilder rig(cat, root, placement.layer, MakePalette());
+  cat.bodyMaterials = rig.palette_.body;
+  cat.furMaterials = rig.palette_.fur;
+  cat.eyeMaterials = rig.palette_.eye;
+
+  // Torso, held up by the world until the cat is beaten.
+  GameObject& torso = rig.Child("Torso", kTorsoCenter);
+  Rigidbody& torsoBody = rig.Body(torso, v.torsoMass);
+  torso.AddComponent<BoxCollider>().size = kTorsoSize;
+  rig.HitReceiver(torso, false);
+  rig.BodySkin(torso, MeshBuilder::Box(kTorsoSize));
+  auto& stand = torso.AddComponent<FixedJoint>();
+  cat.fixedJoints.push_back(Ref<FixedJoint>(&stand));
+  GameObject& fur = GameObject::Create("Fur", &torso.transform());
+  fur.layer = placement.layer;
+  cat.catFurs.push_back(Ref<SkinnedMeshRenderer>(&rig.Skin(
+      fur, MeshBuilder::Box(kTorsoSize + Vec3{0.03f, 0.03f, 0.03f}), rig.palette_.fur[0])));
+
+  // Head on its neck, pulled by the head mover.
+  GameObject& head = rig.Child("Head", kHeadCenter);
+  rig.Body(head, v.headMass);
+  head.AddComponent<SphereCollider>().radius = kHeadRadius;
+  rig.HitReceiver(head, false);
+  rig.BodySkin(head, MeshBuilder::Icosphere(kHeadRadius, 2));
+  rig.Hinge(head, torsoBody, kNeck, Vec3::up(), Vec3::right(), 30, 30, 30);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& eye = GameObject::Create(side < 0 ? "EyeL" : "EyeR", &head.transform());
+    eye.layer = placement.layer;
+    eye.transform().localPosition = {side * 0.05f, 0.03f, kHeadRadius - 0.02f};
+    auto& r = eye.AddComponent<SkinnedMeshRenderer>();
+    r.sharedMesh = EyeMesh();
+    r.sharedMaterials = {rig.palette_.eyeWhite, rig.palette_.eye[0]};
+    cat.catEyes.push_back(Ref<SkinnedMeshRenderer>(&r));
+  }
+
+  // Legs; the right front leg is the striking arm, with the paw at its end.
+  rig.Leg("FrontLegL", kShoulderL, kFrontLegLength, torsoBody, v.legMass);
+  GameObject& arm = rig.Child("FrontLegR", kShoulderR - Vec3{0, kArmLength * 0.5f, 0});
+  Rigidbody& armBody = rig.Body(arm, v.legMass);
+  auto& armShape = arm.AddComponent<CapsuleCollider>();
+  armShape.radius = kArmRadius;
+  armShape.height = kArmLength;
+  // The arm swings with the paw and strikes with it.
+  rig.HitReceiver(arm, true);
+  rig.BodySkin(arm, MeshBuilder::Capsule(kArmRadius, kArmLength, 12));
+  rig.Hinge(arm, torsoBody, kShoulderR, Vec3::up(), Vec3::right(), 20, 110, 25);
+  const Vec3 wrist = kShoulderR - Vec3{0, kArmLength, 0};
+  GameObject& paw = rig.Child("PawR", wrist - Vec3{0, kPawRadius, 0});
+  rig.Body(paw, v.pawMass);
+  paw.AddComponent<SphereCollider>().radius = kPawRadius;
+  rig.HitReceiver(paw, true);
+  rig.BodySkin(paw, MeshBuilder::Icosphere(kPawRadius, 1));
+  rig.Hinge(paw, armBody, wrist, Vec3::up(), Vec3::right(), 20, 40, 30);
+  rig.Leg("HindLegL", kHipL, kHindLegLength, torsoBody, v.legMass);
+  rig.Leg("HindLegR", kHipR, kHindLegLength, torsoBody, v.legMass);
+
+  GameObject& tail = rig.Child("Tail", kTailBase - Vec3{0, 0, kTailLength * 0.5f});
+  rig.Body(tail, v.tailMass);
+  auto& tailShape = tail.AddComponent<CapsuleCollider>();
+  tailShape.radius = kTailRadius;
+  tailShape.height = kTailLength;
+  tailShape.direction = 2;
+  rig.HitReceiver(tail, false);
+  rig.Hinge(tail, torsoBody, kTailBase, Vec3::forward(), Vec3::right(), 20, 40, 40);
+  auto& tailFur =
+      rig.Skin(tail, MeshBuilder::Capsule(kTailRadius, kTailLength, 10), rig.palette_.fur[0]);
+  cat.catFurs.push_back(Ref<SkinnedMeshRenderer>(&tailFur));
+
+  // Movers start where the head and the paw are; the targets are fixed in the cat's frame.
+  Rigidbody& headMover = rig.Mover("HeadMover", kHeadCenter);
+  Rigidbody& handMover = rig.Mover("HandMover", paw.transform().localPosition);
+  rig.Spring(head, headMover, v.headSpring, v.headDamper);
+  rig.Spring(paw, handMover, v.pawSpring, v.pawDamper);
+  cat.headMover = Ref<GameObject>(&headMover.gameObject());
+  cat.handMover = Ref<GameObject>(&handMover.gameObject());
+  cat.headBackPos = Ref<GameObject>(&rig.Child("HeadBackPos", kHeadBackPos));
+  cat.headForwardPos = Ref<GameObject>(&rig.Child("HeadForwardPos", kHeadForwardPos));
+  cat.backHandPos = Ref<GameObject>(&rig.Child("BackHandPos", kBackHandPos));
+  cat.forwardHandPos = Ref<GameObject>(&rig.Child("ForwardHandPos", kForwardHandPos));
+  cat.winHeadPos = Ref<GameObject>(&rig.Child("WinHeadPos", kWinHeadPos));
+  cat.winHandPos = Ref<GameObject>(&rig.Child("WinHandPos", kWinHandPos));
+  return cat;
+}
+
+}  // namespace paw

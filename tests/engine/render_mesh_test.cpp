@@ -1,0 +1,192 @@
+// Meshes and the render components' copies: builders wound outward with unit normals and
+// tight bounds, normals weighted by area, sub-meshes, and private copies of meshes and
+// materials that never reach back into what they were copied from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "tests/support/scene_fixture.h"
+
+namespace paw {
+namespace {
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+struct BuilderCase {
+  const char* name;
+  std::function<std::shared_ptr<Mesh>()> build;
+  Vec3 extents;
+};
+
+class MeshBuilders : public ::testing::TestWithParam<BuilderCase> {};
+
+TEST_P(MeshBuilders, FacesPointOutwardWithUnitNormalsAndTightBounds) {
+  auto mesh = GetParam().build();
+  const auto& v = mesh->vertices();
+  const auto tris = mesh->triangles();
+  ASSERT_FALSE(tris.empty());
+  ASSERT_EQ(mesh->normals().size(), v.size());
+  int faces = 0;
+  for (size_t i = 0; i < tris.size(); i += 3) {
+    Vec3 a = v[tris[i]], b = v[tris[i + 1]], c = v[tris[i + 2]];
+    Vec3 face = Cross(b - a, c - a);
+    if (face.magnitude() < 1e-7f) continue;  // the capsule's pole rows meet in a point
+    ++faces;
+    Vec3 centroid = (a + b + c) / 3.0f;
+    // The plane has no inside; its faces must point up.
+    Vec3 outward = GetParam().extents.y == 0 ? Vec3::up() : centroid;
+    EXPECT_GT(Dot(face, outward), 0) << "triangle " << i / 3;
+    // A vertex normal agrees with the faces around it.
+    EXPECT_GT(Dot(mesh->normals()[tris[i]], face), 0) << "triangle " << i / 3;
+  }
+  EXPECT_GT(faces, 0);
+  for (Vec3 n : mesh->normals())
+    EXPECT_NEAR(n.magnitude(), 1, 1e-4f);
+  ExpectNear(mesh->bounds().center, Vec3::zero(), 1e-3f);
+  ExpectNear(mesh->bounds().extents, GetParam().extents, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MeshBuilders,
+    ::testing::Values(
+        BuilderCase{"Box",
+                    [] {
+                      return MeshBuilder::Box({2, 1, 4});
+                    },
+                    {1, 0.5f, 2}},
+        BuilderCase{"Icosphere0",
+                    [] { return MeshBuilder::Icosphere(1.5f, 0); },
+                    {0.8507f * 1.5f, 0.8507f * 1.5f, 0.8507f * 1.5f}},
+        BuilderCase{"Icosphere3", [] { return MeshBuilder::Icosphere(1, 3); }, {1, 1, 1}},
+        BuilderCase{
+            "Capsule", [] { return MeshBuilder::Capsule(0.5f, 3, 12); }, {0.5f, 1.5f, 0.5f}},
+        BuilderCase{"Plane", [] { return MeshBuilder::Plane(4, 3); }, {2, 0, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Icosphere, EachSubdivisionSplitsEveryFaceInFourOnTheSphere) {
+  for (int level = 0; level <= 3; ++level) {
+    auto mesh = MeshBuilder::Icosphere(2, level);
+    EXPECT_EQ(mesh->triangles().size(), 60u << (2 * level)) << "level " << level;
+    EXPECT_EQ(mesh->vertices().size(), 10u * (1u << (2 * level)) + 2) << "level " << level;
+    for (Vec3 p : mesh->vertices())
+      EXPECT_NEAR(p.magnitude(), 2, 1e-4f);
+  }
+}
+
+TEST(Mesh, NormalsLeanTowardsTheLargerFace) {
+  Mesh mesh;
+  // Vertex 0 is shared by a large face in the xz plane (normal +y) and a small face in the
+  // xy plane (normal -z).
+  mesh.SetVertices({{0, 0, 0}, {0, 0, 4}, {4, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mesh.SetTriangles({0, 1, 2, 0, 4, 3});
+  mesh.RecalculateNormals();
+  Vec3 shared = mesh.normals()[0];
+  EXPECT_NEAR(shared.magnitude(), 1, 1e-5f);
+  EXPECT_GT(shared.y, 0);
+  EXPECT_LT(shared.z, 0);
+  EXPECT_GT(shared.y, -shared.z * 10);  // the faces' areas are 8 and 0.5
+  ExpectNear(mesh.normals()[1], Vec3::up());
+  ExpectNear(mesh.normals()[3], {0, 0, -1});
+}
+
+TEST(Mesh, BadIndicesAreSkippedAndAnEmptyMeshHasAZeroBox) {
+  Mesh mesh;
+  mesh.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+  mesh.SetTriangles({0, 1, 2, 0, 1, 7});
+  mesh.RecalculateNormals();
+  ExpectNear(mesh.normals()[2], Vec3::up());
+
+  Mesh empty;
+  empty.SetVertices({{5, 5, 5}});
+  empty.RecalculateBounds();
+  empty.SetVertices({});
+  empty.RecalculateBounds();
+  ExpectNear(empty.bounds().center, Vec3::zero());
+  ExpectNear(empty.bounds().extents, Vec3::zero());
+}
+
+TEST(Mesh, SubMeshesGrowOnDemandAndEveryChangeRaisesTheRevision) {
+  Mesh mesh;
+  auto revision = mesh.revision();
+  mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+  EXPECT_GT(mesh.revision(), revision);
+  revision = mesh.revision();
+  mesh.SetTriangles({0, 1, 2}, 0);
+  mesh.SetTriangles({1, 3, 2}, 2);
+  EXPECT_GT(mesh.revision(), revision);
+  EXPECT_EQ(mesh.subMeshCount(), 3);
+  EXPECT_TRUE(mesh.GetTriangles(1).empty());
+  EXPECT_TRUE(mesh.GetTriangles(5).empty());
+  EXPECT_TRUE(mesh.GetTriangles(-1).empty());
+  EXPECT_EQ(mesh.triangles(), (std::vector<int>{0, 1, 2, 1, 3, 2}));
+}
+
+class RenderCopies : public ::testing::Test {
+ protected:
+  SceneFixture scene;
+};
+
+TEST_F(RenderCopies, AFiltersOwnMeshIsACopyMadeOnceAndAClonesCopyIsItsOwn) {
+  auto asset = MeshBuilder::Box();
+  const Vec3 corner = asset->vertices()[0];
+  auto& filter = scene.Spawn<MeshFilter>("Soft");
+  filter.sharedMesh = asset;
+  auto& other = scene.Spawn<MeshFilter>("AlsoBox");
+  other.sharedMesh = asset;
+
+  Mesh& own = filter.mesh();
+  EXPECT_EQ(&own, &filter.mesh());
+  EXPECT_EQ(filter.sharedMesh.get(), &own);
+  auto moved = own.vertices();
+  moved[0] = {9, 9, 9};
+  own.SetVertices(moved);
+  EXPECT_EQ(asset->vertices()[0], corner);
+  EXPECT_EQ(other.sharedMesh, asset);
+
+  auto& clone = Instantiate(filter);
+  EXPECT_EQ(clone.sharedMesh.get(), &own);  // shared until it asks for its own
+  Mesh& cloneOwn = clone.mesh();
+  EXPECT_NE(&cloneOwn, &own);
+  EXPECT_EQ(cloneOwn.vertices()[0], (Vec3{9, 9, 9}));
+  cloneOwn.SetVertices({});
+  EXPECT_EQ(own.vertices().size(), moved.size());
+
+  filter.sharedMesh = asset;  // put back: the next call copies again
+  EXPECT_NE(&filter.mesh(), asset.get());
+}
+
+TEST_F(RenderCopies, AMaterialIsSharedUntilARendererAsksForItsOwn) {
+  auto shared = std::make_shared<Material>();
+  shared->color = {1, 0, 0, 1};
+  auto& a = scene.Spawn<MeshRenderer>("A");
+  auto& b = scene.Spawn<MeshRenderer>("B");
+  EXPECT_EQ(a.material(), nullptr);  // no slot
+  a.SetSharedMaterial(shared);
+  b.SetSharedMaterial(shared);
+
+  Material* own = a.material();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(a.material(), own);
+  own->color = {0, 0, 1, 1};
+  EXPECT_EQ(shared->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(b.sharedMaterial(), shared);
+
+  auto& clone = Instantiate(a);
+  EXPECT_NE(clone.material(), own);
+  EXPECT_EQ(clone.material()->color, (Color{0, 0, 1, 1}));
+
+  auto replacement = std::make_shared<Material>();
+  a.SetSharedMaterial(replacement);
+  EXPECT_NE(a.material(), replacement.get());
+  EXPECT_EQ(replacement->color, Color::white());
+}
+
+}  // namespace
+}  // namespace paw

@@ -26,8 +26,9 @@ void BuildCatSparringScene() {
   GameObject& floor = GameObject::Create("Floor");
   floor.layer = LayerMask::NameToLayer("Ground");
   floor.transform().localPosition = {0, -0.05f, 0.4f};
-  floor.AddComponent<BoxCollider>().size = {6, 0.1f, 6};
-  floor.AddComponent<MeshFilter>().sharedMesh = MeshBuilder::Box({6, 0.1f, 6});
+  // Wide enough to reach past the bottom of the camera view.
+  floor.AddComponent<BoxCollider>().size = {16, 0.1f, 10};
+  floor.AddComponent<MeshFilter>().sharedMesh = MeshBuilder::Box({16, 0.1f, 10});
   auto& floorLook = floor.AddComponent<MeshRenderer>();
   auto floorMaterial = std::make_shared<Material>();
   floorMaterial->name = "Floor";
@@ -48,12 +49,12 @@ void BuildCatSparringScene() {
   light.transform().localRotation = Quat::Euler(50, -30, 0);
   light.AddComponent<Light>();
 
-  // From the side, so both cats and the gap between them show.
+  // From the side, far enough back that both cats show nose to tail on a portrait screen.
   GameObject& camera = GameObject::Create("MainCamera");
   camera.tag = "MainCamera";
-  camera.transform().localPosition = {2.4f, 1.1f, kCatFightDistance * 0.5f};
-  camera.transform().localRotation = Quat::Euler(12, -90, 0);
-  camera.AddComponent<Camera>().fieldOfView = 45;
+  camera.transform().localPosition = {5.5f, 1.5f, kCatFightDistance * 0.5f};
+  camera.transform().localRotation = Quat::Euler(9, -90, 0);
+  camera.AddComponent<Camera>().fieldOfView = 50;
 }
 
 }  // namespace paw

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/physics_fixture.h"
@@ -37,6 +38,9 @@ struct HitCase {
   float expectedA, expectedB;  // energies after the contact
   bool bDead;
 };
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 constexpr CatState N = CatState::Normal;
 constexpr bool kAlive = false, kDead = true;

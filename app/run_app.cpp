@@ -14,6 +14,7 @@
 #include "app/fight_trace.h"
 #include "app/headless_loop.h"
 #include "app/input_script.h"
+#include "app/review_dialog.h"
 #include "app/services_setup.h"
 #include "app/trace_writer.h"
 #include "app/tracing_store.h"
@@ -58,7 +59,9 @@ int RunGame(const AppOptions& options) {
   MakeDataDir(options.dataDir);
 
   ServicesScope services;
-  InstallSimServices(options.dataDir, trace.get());
+  SimServices sim = InstallSimServices(options.dataDir, trace.get());
+  // In the window the review prompt is a dialog the player answers; headless it answers itself.
+  if (!options.headless) sim.review->SetPresenter(&ReviewDialog::Show);
   auto sqlite = std::make_unique<SqliteStore>(options.dataDir / "save.db");
   if (trace)
     Services::Set<IStore>(std::make_unique<TracingStore>(std::move(sqlite), *trace));

@@ -1,7 +1,6 @@
 // A whole sparring round of the executable with the built-in player, read back from its
 // trace: the cats' states and energies, haptic patterns, and a beaten cat falling apart.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace paw {
 namespace {
 
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 
 class FightTraceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pawstrike-fight-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::vector<nlohmann::json> RunSparring(int frames) {
     const std::string command = std::string("cd '") + dir_.string() + "' && '" + PAW_EXE +
                                 "' --headless --scene CatSparring --autoplay --frames " +
@@ -38,7 +32,8 @@ class FightTraceTest : public ::testing::Test {
     return events;
   }
 
-  fs::path dir_;
+  TempDir temp_{"pawstrike-fight"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(FightTraceTest, AutoplayedSparringEndsWithOneCatBeatenAndFallenApart) {

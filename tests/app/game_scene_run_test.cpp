@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace paw {
 namespace {
 
@@ -53,13 +55,6 @@ std::map<std::string, int> Prefs(const fs::path& db) {
 
 class GameSceneRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pawstrike-game-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   int Run(const std::string& args) const {
     const std::string command =
         "cd '" + dir_.string() + "' && '" + PAW_EXE + "' " + args + " >out.txt 2>err.txt";
@@ -68,7 +63,8 @@ class GameSceneRunTest : public ::testing::Test {
   }
   std::string err() const { return ReadText(dir_ / "err.txt"); }
 
-  fs::path dir_;
+  TempDir temp_{"pawstrike-game"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(GameSceneRunTest, AFreshRunSavesTheDefaultsAndSendsOneStartEventAndASecondChangesNone) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace paw {
 namespace {
 
@@ -42,13 +44,6 @@ std::string ShellQuoted(const std::string& text) {
 
 class PawstrikeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pawstrike-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   /// Runs the executable in the test's folder; `env` goes before it ("HOME=... ").
   RunResult Run(const std::vector<std::string>& args, const std::string& env = "") const {
     std::string command =
@@ -76,7 +71,8 @@ class PawstrikeTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
+  TempDir temp_{"pawstrike-test"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(PawstrikeTest, HeadlessRunWritesTraceAndSaveDatabase) {

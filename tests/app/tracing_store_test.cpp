@@ -3,13 +3,14 @@
 #include "app/tracing_store.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace paw {
 namespace {
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 
 class TracingStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tracing-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::vector<nlohmann::json> Events() {
     std::vector<nlohmann::json> out;
     std::ifstream in(dir_ / "t.jsonl");
@@ -33,7 +27,8 @@ class TracingStoreTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  TempDir temp_{"tracing-store"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(TracingStoreTest, FlushEventCountsTheKeysEachSaveWrote) {

@@ -3,7 +3,6 @@
 #include "backends/sim/sim_analytics.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "tests/support/log_capture.h"
 #include "tests/support/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace paw {
 namespace {
@@ -25,13 +25,6 @@ constexpr char kSecretKey[] = "fedcba9876543210fedcba9876543210fedcba98";
 
 class SimAnalyticsTest : public ::testing::Test {
  protected:
-  SimAnalyticsTest() {
-    std::string pattern = (fs::temp_directory_path() / "paw-analytics-XXXXXX").string();
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  ~SimAnalyticsTest() override { fs::remove_all(dir_); }
-
   SimAnalytics::Options Options() {
     SimAnalytics::Options o;
     o.file = dir_ / "analytics.jsonl";
@@ -55,7 +48,8 @@ class SimAnalyticsTest : public ::testing::Test {
   }
 
   SceneFixture fixture_;
-  fs::path dir_;
+  TempDir temp_{"paw-analytics"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(SimAnalyticsTest, EventsAreHeldUntilInitialisedThenWrittenInOrderWithTimeAndSession) {

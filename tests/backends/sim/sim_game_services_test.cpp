@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "backends/sqlite/sqlite_store.h"
 #include "engine/log_sink.h"
 #include "tests/support/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace paw {
 namespace {
@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 class SimGameServicesTest : public ::testing::Test {
  protected:
-  SimGameServicesTest() {
-    std::string pattern = (fs::temp_directory_path() / "paw-games-XXXXXX").string();
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  ~SimGameServicesTest() override { fs::remove_all(dir_); }
-
   SimGameServices::Options Options() const {
     SimGameServices::Options o;
     o.database = dir_ / "save.db";
@@ -52,7 +45,8 @@ class SimGameServicesTest : public ::testing::Test {
   }
 
   SceneFixture fixture_;
-  fs::path dir_;
+  TempDir temp_{"paw-games"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(SimGameServicesTest, SignInGivesTheProfileWhoseIdIsMadeOnceAndKept) {

@@ -16,8 +16,11 @@ constexpr char kEnemyColor[] = "CatSparring.enemyColor";
 
 void RegisterCatSparring() {
   DeclareCatRigSettings();
-  Settings::Declare(kPlayerEnergy, 40.0f, "CatSparring: energy of the player's cat");
-  Settings::Declare(kEnemyEnergy, 40.0f, "CatSparring: energy of the opponent cat");
+  Settings::Declare(
+      kPlayerEnergy, 40.0f,
+      "CatSparring: energy of the player's cat (in place of PlayerCat.energy, so a round ends)");
+  Settings::Declare(kEnemyEnergy, 40.0f,
+                    "CatSparring: energy of the opponent cat (in place of EnemyCat.energy)");
   Settings::Declare(kEnemyColor, 1, "CatSparring: colour index of the opponent cat");
   SceneManager::Register(kCatSparringScene, &BuildCatSparringScene);
 }

@@ -23,13 +23,29 @@ class CommonManager : public Behaviour<CommonManager> {
   /// The one game manager, set when it wakes.
   static inline Ref<CommonManager> commonManager;
 
+ private:
+  std::string LEADERBOARD_ID = "QELVRANKING";
+  std::string bestScoreName = "BestScore";
+
+ public:
   int score = 0;
   /// The stage being played, read from "Level" when the manager wakes.
   int level = 1;
   /// Test mode: the scene's level is written to "Level" at every wake-up.
   bool testLevel = false;
+
+ private:
+  Ref<Shop> shop;
+  int saveMeCount = 0;
+
+ public:
   /// Gem price of the next continue; -1 when none is offered.
   int saveMeGem = 1;
+
+ private:
+  // The screen manager reference (uiManager) joins here with the screen manager.
+
+ public:
   // The ad broker reference (adManager) joins here with the ad broker.
   Ref<OrvoGoogleReview> googleReview;
   bool isStageClear = false;
@@ -63,12 +79,6 @@ class CommonManager : public Behaviour<CommonManager> {
   /// Completes a bought continue: one per scene load.
   void SuccessSaveMe();
   void SuccessFreeGem();
-
-  std::string LEADERBOARD_ID = "QELVRANKING";
-  std::string bestScoreName = "BestScore";
-  Ref<Shop> shop;
-  int saveMeCount = 0;
-  // The screen manager reference (uiManager) joins here with the screen manager.
 };
 
 }  // namespace paw

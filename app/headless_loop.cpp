@@ -10,7 +10,11 @@ HeadlessLoop::HeadlessLoop(Runtime& runtime, double dt, std::optional<int> frame
 void HeadlessLoop::Run() {
   for (int frame = 1; !frames_ || frame <= *frames_; ++frame) {
     if (runtime_.quitRequested()) return;
-    if (script_) script_->Apply(frame, runtime_.nextInput(), hooks_);
+    if (script_) {
+      const InputFrame before = scripted_;
+      script_->Apply(frame, scripted_, hooks_);
+      InputScript::Overlay(scripted_, before, runtime_.nextInput());
+    }
     runtime_.Frame(dt_);
   }
 }

@@ -25,6 +25,8 @@ class HeadlessLoop {
   std::optional<int> frames_;
   const InputScript* script_;
   InputScript::Hooks hooks_;
+  // The script plays into a frame of its own, laid over what the autoplayer gave.
+  InputFrame scripted_;
 };
 
 }  // namespace paw

@@ -197,4 +197,21 @@ void InputScript::Apply(int frame, InputFrame& next, const Hooks& hooks) const {
   }
 }
 
+void InputScript::Overlay(const InputFrame& scripted, const InputFrame& before, InputFrame& next) {
+  if (scripted.pointerDown || scripted.pointerUp) next.pointerPosition = scripted.pointerPosition;
+  next.pointerDown = next.pointerDown || scripted.pointerDown;
+  next.pointerUp = next.pointerUp || scripted.pointerUp;
+  if (scripted.pointerHeld)
+    next.pointerHeld = true;
+  else if (before.pointerHeld)
+    next.pointerHeld = false;
+  for (size_t i = 0; i < next.keysDown.size(); ++i) {
+    next.keysDown[i] = next.keysDown[i] || scripted.keysDown[i];
+    if (scripted.keysHeld[i])
+      next.keysHeld[i] = true;
+    else if (before.keysHeld[i])
+      next.keysHeld[i] = false;
+  }
+}
+
 }  // namespace paw

@@ -44,6 +44,10 @@ class InputScript {
   /// Sets `next` to the input of `frame` (presses of this frame, releases of taps from the
   /// frame before) and runs its focus and clock lines in file order.
   void Apply(int frame, InputFrame& next, const Hooks& hooks) const;
+  /// Lays the script's input of a frame (`scripted`, which held `before` in the frame
+  /// before) over what the player or the autoplayer gave in `next`: presses and releases add
+  /// to theirs, and the script lets go only of what it held itself.
+  static void Overlay(const InputFrame& scripted, const InputFrame& before, InputFrame& next);
 
   bool empty() const { return events_.empty(); }
 

@@ -28,6 +28,7 @@ struct View {
   GlRenderer renderer;
   ImguiWidgetPainter painter;
 };
+
 }  // namespace
 
 void WindowLoop::Run() {
@@ -42,6 +43,8 @@ void WindowLoop::Run() {
   ImguiWidgetPainter& painter = view->painter;
   SdlInput input(window);
   const auto onFocus = [this](bool hasFocus) { runtime_.PostFocus(hasFocus); };
+  // The script plays into a frame of its own, so it does not wipe out the mouse and keys.
+  InputFrame scripted;
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -50,7 +53,11 @@ void WindowLoop::Run() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
       if (!input.Handle(event, runtime_.nextInput(), onFocus)) return;
-    if (script_) script_->Apply(frame, runtime_.nextInput(), hooks_);
+    if (script_) {
+      const InputFrame before = scripted;
+      script_->Apply(frame, scripted, hooks_);
+      InputScript::Overlay(scripted, before, runtime_.nextInput());
+    }
 
     int width = 0, height = 0;
     window.DrawableSize(width, height);
@@ -74,8 +81,9 @@ void WindowLoop::Run() {
     renderer.Present(width, height);
     window.Swap();
 
-    // Without vsync the loop paces itself to the game's frame-rate request (60 if none).
-    if (!window.vsync()) {
+    // Without vsync the loop paces itself to the game's frame-rate request (60 if none); so
+    // it does while minimised, when a swap may return at once.
+    if (!window.vsync() || (SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_MINIMIZED)) {
       const int fps = runtime_.targetFrameRate() > 0 ? runtime_.targetFrameRate() : 60;
       const auto due = now + std::chrono::duration_cast<Clock::duration>(
                                  std::chrono::duration<double>(1.0 / fps));

@@ -164,6 +164,10 @@ void UiSystem::BeginFrame() {
     if (Selectable* control = ControlAt(point)) Press(*control, point);
   } else if (input.pointerHeld && selected_) {
     Drag(point);
+  } else if (selected_ && !input.pointerUp) {
+    // No longer held and no release seen (it happened while the window was away): the
+    // control is let go without a click, so it does not stay pressed.
+    selected_ = nullptr;
   }
   if (input.pointerUp && selected_) Release(point);
 

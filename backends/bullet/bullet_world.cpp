@@ -25,11 +25,6 @@ btScalar DampingOf(float drag) {
 std::uint64_t PairKey(std::uint64_t a, std::uint64_t b) {
   return (a << 32) | (b & 0xffffffffu);
 }
-// A breaking threshold in impulse: the force a step may carry times the step's length.
-btScalar ImpulseThreshold(float force, float dt) {
-  if (std::isinf(force) || std::isnan(force)) return SIMD_INFINITY;
-  return force <= 0 ? 0 : force * dt;
-}
 }  // namespace
 
 class BulletWorld::LayerFilter final : public btOverlapFilterCallback {
@@ -204,7 +199,7 @@ void BulletWorld::Sync(float dt, bool applyPushes) {
   Purge();
   SyncColliders();
   SyncBodies(dt, applyPushes);
-  SyncJoints(dt);
+  SyncJoints();
   matrixChanged_ = false;
 }
 
@@ -433,7 +428,7 @@ void BulletWorld::SyncBodies(float dt, bool applyPushes) {
   }
 }
 
-void BulletWorld::SyncJoints(float dt) {
+void BulletWorld::SyncJoints() {
   for (auto& recPtr : joints_) {
     JointRec& rec = *recPtr;
     if (rec.broken) continue;
@@ -455,11 +450,6 @@ void BulletWorld::SyncJoints(float dt) {
       else
         world_->removeConstraint(rec.constraint.get());
       rec.inWorld = wanted;
-    }
-    if (joint.breakForce != rec.force || dt != rec.dt) {
-      rec.constraint->setBreakingImpulseThreshold(ImpulseThreshold(joint.breakForce, dt));
-      rec.force = joint.breakForce;
-      rec.dt = dt;
     }
     rec.feedback.m_appliedForceBodyA.setZero();
     rec.feedback.m_appliedTorqueBodyA.setZero();
@@ -564,7 +554,6 @@ void BulletWorld::MakeConstraint(JointRec& rec) {
   rec.b = b;
   rec.anchorInA = frameInA.getOrigin();
   rec.hadConnectedBody = connected != nullptr;
-  rec.force = -1;
   world_->addConstraint(rec.constraint.get(), !joint.enableCollision);
   rec.inWorld = true;
 }
@@ -614,7 +603,11 @@ void BulletWorld::BreakJoints() {
     JointRec& rec = *recPtr;
     if (!rec.constraint || !rec.inWorld) continue;
     Joint* joint = rec.joint.get();
-    bool broken = !rec.constraint->isEnabled();
+    // Bullet's own breaking threshold holds every row of a joint to one impulse, the turning
+    // rows too, so a joint would break under torque on its force threshold: both loads are
+    // measured here instead.
+    bool broken = !std::isinf(joint->breakForce) &&
+                  rec.feedback.m_appliedForceBodyA.length() >= std::max(0.0f, joint->breakForce);
     if (!broken && !std::isinf(joint->breakTorque)) {
       // The feedback's torque on A includes the moment of the joint's force about A's
       // centre; what the joint itself carries is the rest.

@@ -112,7 +112,6 @@ class BulletWorld final : public IPhysicsWorld {
     bool inWorld = false;
     bool broken = false;
     bool removed = false;
-    float force = -1, torque = -1, dt = -1;
   };
   struct PairEvent {
     ColliderRec* a;
@@ -124,7 +123,7 @@ class BulletWorld final : public IPhysicsWorld {
   void Sync(float dt, bool applyPushes);
   void SyncColliders();
   void SyncBodies(float dt, bool applyPushes);
-  void SyncJoints(float dt);
+  void SyncJoints();
   void RebuildShape(BodyRec& rec);
   void PlaceStatic(ColliderRec& rec, bool rebuild);
   void AddBodyToWorld(BodyRec& rec);

@@ -73,6 +73,8 @@ bool SdlInput::Handle(const SDL_Event& e, InputFrame& next,
         // Keys and buttons released while we are away would never be seen.
         next.pointerHeld = false;
         next.keysHeld.fill(false);
+        // Nor would the finger's lift: the next touch acts as the pointer again.
+        fingerActive_ = false;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:

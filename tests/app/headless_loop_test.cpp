@@ -81,6 +81,25 @@ TEST_F(HeadlessLoopTest, ScriptedLinesReachTheFrameTheyName) {
   EXPECT_EQ(seen, (std::vector<std::string>{"2 down", "3 up", "4 blur", "4 space"}));
 }
 
+/// Taps at the end of every frame for the next one, as the autoplayer does.
+class TapsEveryFrame final : public RuntimeObserver {
+ public:
+  explicit TapsEveryFrame(Runtime& runtime) : runtime_(runtime) { runtime_.AddObserver(*this); }
+  ~TapsEveryFrame() override { runtime_.RemoveObserver(*this); }
+  void OnFrameEnd() override { runtime_.nextInput().pointerDown = true; }
+
+ private:
+  Runtime& runtime_;
+};
+
+TEST_F(HeadlessLoopTest, ScriptedLinesAddToOtherInputInsteadOfReplacingIt) {
+  InputScript script = InputScript::Parse("{\"frame\":3,\"key\":\"space\"}", "test.jsonl");
+  Load(0);
+  TapsEveryFrame autoplayer(runtime);
+  HeadlessLoop(runtime, 1.0 / 60, 4, &script, {}).Run();
+  EXPECT_EQ(seen, (std::vector<std::string>{"2 down", "3 down", "3 space", "4 down"}));
+}
+
 TEST_F(HeadlessLoopTest, WithoutFrameLimitRunsUntilTheGameQuits) {
   Load(7);
   HeadlessLoop(runtime, 0.25, std::nullopt, nullptr, {}).Run();

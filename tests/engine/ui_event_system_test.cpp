@@ -120,6 +120,13 @@ TEST_F(UiEvents, APressOnAControlHoldsTheSelectionAndIsNoTap) {
   Pointer(true, true, false, on);
   Pointer(false, false, true, {20, 20, 0});
   EXPECT_EQ(reader->clicks, 2);
+
+  // Let go while the window was away (held ends, no release arrives): no longer pressed.
+  Pointer(true, true, false, on);
+  Pointer(false, false, false, on);
+  EXPECT_FALSE(play->pressed());
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(reader->clicks, 2);
 }
 
 TEST_F(UiEvents, DraggingASliderSetsItsValueAlongItsLength) {

@@ -262,7 +262,7 @@ TEST_P(JointBreakTest, BreaksOnlyWhenTheLoadPassesItsThreshold) {
   } else {
     EXPECT_TRUE(broken.empty());
     EXPECT_NE(box.GetComponent<FixedJoint>(), nullptr);
-    EXPECT_NEAR(box.transform().position().y, 3, 0.01f);
+    EXPECT_NEAR(box.transform().position().y, 3, 0.03f) << "held, sagging a little on a long lever";
   }
 }
 
@@ -272,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BreakCase{"InfiniteHolds", kInf, kInf, {}, false},
                       BreakCase{"ForceAboveLoadHolds", 20, kInf, {}, false},
                       BreakCase{"ForceBelowLoadBreaks", 5, kInf, {}, true},
+                      // 14.7 N m at the joint but only 9.81 N: the force threshold is not met.
+                      BreakCase{"TorqueIsNotForce", 12, kInf, {1.5f, 0, 0}, false},
                       BreakCase{"ZeroForceBreaks", 0, kInf, {}, true},
                       BreakCase{"TorqueAboveLoadHolds", kInf, 10, {0.5f, 0, 0}, false},
                       BreakCase{"TorqueBelowLoadBreaks", kInf, 2, {0.5f, 0, 0}, true},

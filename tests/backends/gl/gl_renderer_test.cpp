@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -24,6 +25,11 @@ class GlRendererTest : public ::testing::Test {
     std::string whyNot;
     view = GlTestView::Open(kSize, kSize, whyNot);
     if (!view) GTEST_SKIP() << "no display to open a window on: " << whyNot;
+  }
+  void TearDown() override {
+    if (view) {
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
   }
 
   /// A camera at `position` looking along +z (tilted down by `pitch` degrees).
@@ -132,6 +138,33 @@ TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGround) {
   const auto lit = view->At(static_cast<int>(open.x), static_cast<int>(open.y));
   EXPECT_GT(lit.luminance(), shadowed.luminance() + 60);
   EXPECT_GT(shadowed.luminance(), 0);
+}
+
+TEST_F(GlRendererTest, AMeshIsDrawnAsItIsNowAndNotAtAllOnceItsObjectIsDestroyed) {
+  AddCamera({0, 0, -5}, Color::black());
+  auto mesh = MeshBuilder::Box();
+  auto& renderer = AddMesh(mesh, {0, 0, 0}, {1, 0, 0, 1});
+  view->Draw();
+  auto& camera = *Camera::current();
+  const Vec3 moved = camera.WorldToScreenPoint({1.5f, 0, 0});
+  ASSERT_GT(view->At(kSize / 2, kSize / 2).r, 150);
+  ASSERT_EQ(view->At(static_cast<int>(moved.x), static_cast<int>(moved.y)).r, 0);
+
+  // Edited in place: the same mesh, a new revision.
+  std::vector<Vec3> shifted = mesh->vertices();
+  for (Vec3& v : shifted)
+    v.x += 1.5f;
+  mesh->SetVertices(shifted);
+  mesh->RecalculateBounds();
+  view->Draw();
+  EXPECT_EQ(view->At(kSize / 2, kSize / 2).r, 0);
+  EXPECT_GT(view->At(static_cast<int>(moved.x), static_cast<int>(moved.y)).r, 150);
+
+  Destroy(renderer.gameObject());
+  mesh.reset();
+  scene.Step();
+  view->Draw();
+  EXPECT_EQ(CountDifferent({0, 0, 0}), 0);
 }
 
 TEST_F(GlRendererTest, ATextWidgetDrawsItsLettersInsideItsRectangle) {

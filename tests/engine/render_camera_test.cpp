@@ -6,16 +6,11 @@
 
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "tests/support/expect_vec.h"
 #include "tests/support/scene_fixture.h"
 
 namespace paw {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 float Radians(float degrees) {
   return degrees * std::numbers::pi_v<float> / 180;

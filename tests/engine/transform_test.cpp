@@ -7,18 +7,13 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "tests/support/expect_vec.h"
 #include "tests/support/scene_fixture.h"
 
 namespace paw {
 namespace {
 
 constexpr float kEps = 1e-4f;
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, kEps);
-  EXPECT_NEAR(actual.y, expected.y, kEps);
-  EXPECT_NEAR(actual.z, expected.z, kEps);
-}
 
 // Equal as rotations: q and -q are the same rotation.
 void ExpectSameRotation(Quat a, Quat b) {

@@ -95,11 +95,20 @@ int RunGame(const AppOptions& options) {
     // A screenshot run steps by --dt so the picture is the same on any machine.
     WindowLoop::Options window{options.screenshot ? std::optional(options.dt) : std::nullopt,
                                options.frames, options.screenshot};
+    int ran = 0;
     try {
-      WindowLoop(runtime, window, script ? &*script : nullptr, hooks).Run();
+      ran = WindowLoop(runtime, window, script ? &*script : nullptr, hooks).Run();
     } catch (const WindowError& e) {
       Store::Save();
       throw UsageError(std::string(e.what()) + " (run with --headless to play without a window)");
+    }
+    if (options.screenshot && options.frames && ran < *options.frames) {
+      // The window was closed (or the game quit) first: say so rather than succeed silently.
+      Store::Save();
+      std::cerr << "pawstrike: the game ended after frame " << ran << ", before frame "
+                << *options.frames << ": no screenshot written to " << options.screenshot->string()
+                << "\n";
+      return 1;
     }
   }
   // The flush of a normal exit: every change the run made is written before we report success.

@@ -31,7 +31,7 @@ struct View {
 
 }  // namespace
 
-void WindowLoop::Run() {
+int WindowLoop::Run() {
   std::unique_ptr<View> view;
   try {
     view = std::make_unique<View>();
@@ -49,10 +49,10 @@ void WindowLoop::Run() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (int frame = 1; !options_.frames || frame <= *options_.frames; ++frame) {
-    if (runtime_.quitRequested()) return;
+    if (runtime_.quitRequested()) return frame - 1;
     SDL_Event event;
     while (SDL_PollEvent(&event))
-      if (!input.Handle(event, runtime_.nextInput(), onFocus)) return;
+      if (!input.Handle(event, runtime_.nextInput(), onFocus)) return frame - 1;
     if (script_) {
       const InputFrame before = scripted;
       script_->Apply(frame, scripted, hooks_);
@@ -90,6 +90,7 @@ void WindowLoop::Run() {
       std::this_thread::sleep_until(due);
     }
   }
+  return options_.frames ? *options_.frames : 0;
 }
 
 }  // namespace paw

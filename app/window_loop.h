@@ -32,9 +32,10 @@ class WindowLoop {
   WindowLoop(Runtime& runtime, Options options, const InputScript* script,
              InputScript::Hooks hooks);
 
-  /// Opens the window and runs until it is closed, the game quits or the frame limit.
-  /// Throws WindowError when no window or no OpenGL 3.3 can be had.
-  void Run();
+  /// Opens the window and runs until it is closed, the game quits or the frame limit;
+  /// returns the number of frames run. Throws WindowError when no window or no OpenGL 3.3
+  /// can be had.
+  int Run();
 
  private:
   Runtime& runtime_;

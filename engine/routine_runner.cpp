@@ -74,7 +74,6 @@ void RoutineRunner::Stop(RoutineSlot& slot) {
 }
 
 void RoutineRunner::ResumeAll(int frame) {
-  currentFrame_ = frame;
   // Routines started during this pass are appended and have had their step for this frame.
   const size_t count = slots_.size();
   for (size_t i = 0; i < count && i < slots_.size(); ++i) {

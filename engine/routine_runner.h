@@ -55,7 +55,6 @@ class RoutineRunner {
   void Compact();
 
   std::vector<std::shared_ptr<detail::RoutineSlot>> slots_;
-  int currentFrame_ = 0;
 };
 
 }  // namespace paw

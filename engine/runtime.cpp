@@ -297,10 +297,16 @@ void Runtime::DestroyDue() {
 }
 
 void Runtime::DestroyNow(GameObject& object) {
-  std::vector<GameObject*> subtree = Subtree(object);
-  for (GameObject* go : subtree) {
+  DestroyObjects(Subtree(object));
+}
+
+void Runtime::DestroyObjects(const std::vector<GameObject*>& dying) {
+  // Everything dying is marked first, so OnDestroy handlers see the whole batch as gone.
+  for (GameObject* go : dying) {
     go->destroyRequested_ = true;
     routines_.StopOwnedBy(*go);
+  }
+  for (GameObject* go : dying) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
       Component* c = go->components_[i].get();
       c->destroyRequested_ = true;
@@ -309,9 +315,13 @@ void Runtime::DestroyNow(GameObject& object) {
     for (Subsystem* s : subsystems_)
       s->OnObjectDestroyed(*go);
   }
-  object.transform_.DetachFromParent();
-  // Links inside the dying subtree are cut so no destructor follows them.
-  for (GameObject* go : subtree) {
+  // A surviving parent lets go of its dying child; links inside the batch are cut so no
+  // destructor follows them.
+  for (GameObject* go : dying) {
+    Transform* parent = go->transform_.parent_;
+    if (parent && !parent->gameObject_->destroyRequested_) go->transform_.DetachFromParent();
+  }
+  for (GameObject* go : dying) {
     go->transform_.parent_ = nullptr;
     go->transform_.children_.clear();
   }
@@ -350,34 +360,12 @@ void Runtime::PerformLoad(const std::string& name) {
     return;
   }
   // Everything goes but the kept roots and what hangs under them.
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject& go = *objects_[i];
-    if (go.destroyRequested_ || go.transform_.parent_ || go.keptOnLoad_) continue;
-    std::vector<GameObject*> subtree = Subtree(go);
-    for (GameObject* g : subtree) {
-      g->destroyRequested_ = true;
-      routines_.StopOwnedBy(*g);
-    }
-  }
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject& go = *objects_[i];
-    if (!go.destroyRequested_) continue;
-    for (size_t k = 0; k < go.components_.size(); ++k) {
-      Component* c = go.components_[k].get();
-      c->destroyRequested_ = true;
-      if (c->awoken_) c->OnDestroy();
-    }
-    for (Subsystem* s : subsystems_)
-      s->OnObjectDestroyed(go);
-  }
-  for (auto& go : objects_)
-    if (go->destroyRequested_) {
-      go->transform_.parent_ = nullptr;
-      go->transform_.children_.clear();
-    }
-  std::erase_if(components_, [](Component* c) { return c->gameObject_->destroyRequested_; });
-  std::erase_if(objects_,
-                [](const std::unique_ptr<GameObject>& go) { return go->destroyRequested_; });
+  std::vector<GameObject*> dying;
+  for (const auto& go : objects_)
+    if (!go->destroyRequested_ && !go->transform_.parent_ && !go->keptOnLoad_)
+      for (GameObject* g : Subtree(*go))
+        dying.push_back(g);
+  DestroyObjects(dying);
   pendingDestroys_.clear();
   fixedAccumulator_ = 0;
 

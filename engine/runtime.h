@@ -147,6 +147,7 @@ class Runtime {
   void EndFrame();
   void DestroyDue();
   void DestroyNow(GameObject& object);
+  void DestroyObjects(const std::vector<GameObject*>& dying);
   void DestroyComponentNow(Component& component);
   void PerformLoad(const std::string& name);
   void Wake(GameObject& object);

@@ -1,7 +1,7 @@
 // RunApp: the order of start-up matters: settings and scenes before the command line (so
 // --set and --scene can be checked), every usage check before the save store is opened,
-// the trace before the runtime (so it sees the whole run) and the runtime torn down before
-// the services it may still call.
+// the trace before the runtime (so it sees the whole run) and the runtime before the
+// services, which it owns and destroys after its objects, since those may still call them.
 #include "app/run_app.h"
 
 #include <filesystem>
@@ -34,14 +34,6 @@ namespace paw {
 
 namespace {
 
-/// Empties the service registry when the run ends, however it ends.
-struct ServicesScope {
-  ServicesScope() = default;
-  ServicesScope(const ServicesScope&) = delete;
-  ServicesScope& operator=(const ServicesScope&) = delete;
-  ~ServicesScope() { Services::Clear(); }
-};
-
 void MakeDataDir(const std::filesystem::path& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
@@ -58,7 +50,7 @@ int RunGame(const AppOptions& options) {
   if (options.traceFile) trace = std::make_unique<TraceWriter>(*options.traceFile);
   MakeDataDir(options.dataDir);
 
-  ServicesScope services;
+  Runtime runtime;
   SimServices sim = InstallSimServices(options.dataDir, trace.get());
   // In the window the review prompt is a dialog the player answers; headless it answers itself.
   if (!options.headless) sim.review->SetPresenter(&ReviewDialog::Show);
@@ -71,7 +63,6 @@ int RunGame(const AppOptions& options) {
   DeviceClock& clock = *deviceClock;
   Services::Set<IClock>(std::move(deviceClock));
 
-  Runtime runtime;
   if (trace) runtime.AddObserver(*trace);
   // The fight: physics, haptics (a gamepad only with a window), its trace and the autoplayer.
   BulletPhysics physics;

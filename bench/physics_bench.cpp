@@ -29,10 +29,7 @@ struct Sparring {
     for (int i = 0; i < 120; ++i)
       runtime.Frame(Time::fixedDeltaTime());
   }
-  ~Sparring() {
-    runtime.RemoveSubsystem(physics);
-    Services::Clear();
-  }
+  ~Sparring() { runtime.RemoveSubsystem(physics); }
   Runtime runtime;
   BulletPhysics physics;
 };

@@ -1,5 +1,7 @@
-// xorshift128 and the game's one shared generator.
+// xorshift128 and the game's one shared generator, which belongs to the current runtime.
 #include "platform/engine/random.h"
+
+#include "engine/runtime.h"
 
 namespace paw {
 
@@ -45,9 +47,9 @@ float XorShift128::Range(float min, float max) {
 }
 
 namespace {
+// The current run's generator: a new runtime starts from seed 0 whatever the last one drew.
 XorShift128& Shared() {
-  static XorShift128 generator(0);
-  return generator;
+  return Runtime::CurrentFor("Random").random();
 }
 }  // namespace
 

@@ -1,6 +1,5 @@
-// The render components' own logic: private copies of meshes and materials on demand, the
-// screen size, and which camera draws and how it maps screen points to rays.
-#include <algorithm>
+// The render components' own logic: private copies of meshes and materials on demand, and
+// which camera draws and how it maps screen points to rays.
 #include <cmath>
 #include <numbers>
 
@@ -10,9 +9,6 @@
 namespace paw {
 
 namespace {
-int screenWidth = 540;
-int screenHeight = 960;
-
 float TanHalfFov(float fieldOfViewDegrees) {
   return std::tan(fieldOfViewDegrees * 0.5f * std::numbers::pi_v<float> / 180.0f);
 }
@@ -34,17 +30,6 @@ Material* Renderer::material() {
     ownMaterial_.value = slot.get();
   }
   return slot.get();
-}
-
-int Screen::width() {
-  return screenWidth;
-}
-int Screen::height() {
-  return screenHeight;
-}
-void Screen::SetSize(int width, int height) {
-  screenWidth = std::max(width, 1);
-  screenHeight = std::max(height, 1);
 }
 
 Camera* Camera::current() {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/clone_context.h"
@@ -58,6 +60,14 @@ bool Runtime::HasCurrent() {
   return current != nullptr;
 }
 
+Runtime& Runtime::CurrentFor(const char* user) {
+  if (!current) {
+    std::fprintf(stderr, "pawstrike: %s needs a running Runtime (per-run state)\n", user);
+    std::abort();
+  }
+  return *current;
+}
+
 // ---------------------------------------------------------------- frame
 
 void Runtime::Frame(double realDt) {
@@ -96,7 +106,7 @@ void Runtime::BeginFrame(double realDt) {
   nextInput_.pointerDown = nextInput_.pointerUp = false;
   nextInput_.keysDown.fill(false);
 
-  detail::MainThreadQueue::Instance().Drain();
+  mainThreadQueue_.Drain();
 
   while (!pendingFocus_.empty()) {
     const bool focus = pendingFocus_.front();

@@ -20,7 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/main_thread_queue.h"
 #include "engine/routine_runner.h"
+#include "engine/service_table.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 
@@ -74,20 +76,25 @@ class Runtime {
 
   static Runtime& Current();
   static bool HasCurrent();
+  /// The current runtime, for per-run state (services, the main-thread queue, the screen,
+  /// the random generator, the widget system), which has no meaning outside a run: with no
+  /// runtime it stops the program with a message naming `user`, in every build.
+  static Runtime& CurrentFor(const char* user);
 
   /// Loads a registered scene now (outside a frame): start-up and tests.
   void LoadSceneNow(std::string_view name);
   /// Runs one frame of `realDt` seconds.
   void Frame(double realDt);
 
-  /// The subsystem of type T that lives as long as this runtime, made on first use (the
-  /// widget system); it is not called at its phases until it adds itself.
+  /// This runtime's one T, a subsystem such as the widget system: made on first use, found
+  /// by its type's slot number after that, destroyed with the runtime. It is not called at
+  /// its phases until it adds itself.
   template <class T>
-  T& Owned() {
-    for (auto& owned : owned_)
-      if (auto* found = dynamic_cast<T*>(owned.get())) return *found;
-    owned_.push_back(std::make_unique<T>());
-    return static_cast<T&>(*owned_.back());
+  T& PerRun() {
+    const std::size_t slot = PerRunSlot<T>();
+    if (perRun_.size() <= slot) perRun_.resize(slot + 1);
+    if (!perRun_[slot]) perRun_[slot] = std::make_unique<T>();
+    return static_cast<T&>(*perRun_[slot]);
   }
 
   void AddSubsystem(Subsystem& subsystem);
@@ -138,6 +145,15 @@ class Runtime {
   void RequestQuit() { quitRequested_ = true; }
   bool playing() const { return playing_; }
 
+  // Per-run state behind the game's static calls (Services, MainThread::Post, Screen, Random).
+  struct ScreenSize {
+    int width = 540, height = 960;  // until a window says otherwise
+  };
+  detail::ServiceTable& services() { return services_; }
+  detail::MainThreadQueue& mainThreadQueue() { return mainThreadQueue_; }
+  ScreenSize& screen() { return screen_; }
+  XorShift128& random() { return random_; }
+
  private:
   void BeginFrame(double realDt);
   void StartPhase();
@@ -161,7 +177,6 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order, for the phases
   std::vector<PendingDestroy> pendingDestroys_;
-  std::vector<std::unique_ptr<Subsystem>> owned_;
   std::vector<Subsystem*> subsystems_;
   std::vector<RuntimeObserver*> observers_;
   RoutineRunner routines_;
@@ -178,6 +193,26 @@ class Runtime {
   bool cloning_ = false;   // Instantiate copies a tree: it wakes when complete
   bool quitRequested_ = false;
   bool playing_ = true;
+
+  // Numbers the PerRun types in the order they are first used.
+  static std::size_t NewPerRunSlot() {
+    static std::size_t next = 0;  // main thread only
+    return next++;
+  }
+  template <class T>
+  static std::size_t PerRunSlot() {
+    static const std::size_t slot = NewPerRunSlot();
+    return slot;
+  }
+
+  // Per-run state. Members die in reverse order after the destructor has destroyed the
+  // objects: the per-run subsystems, then the main-thread queue (its work dropped, later
+  // posts refused), then the services, which the dying objects could still reach.
+  detail::ServiceTable services_;
+  detail::MainThreadQueue mainThreadQueue_;
+  std::vector<std::unique_ptr<Subsystem>> perRun_;
+  ScreenSize screen_;
+  XorShift128 random_{0};
 };
 
 }  // namespace paw

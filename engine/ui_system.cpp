@@ -54,11 +54,12 @@ Rect UiSystem::PlaceRect(const RectTransform& rt, Rect parent, float scale) {
 }
 
 UiSystem& UiSystem::Instance() {
-  return Runtime::Current().Owned<UiSystem>();
+  return Runtime::CurrentFor("the widget system").PerRun<UiSystem>();
 }
 
 void UiSystem::Retain() {
-  if (leases_++ == 0 && Runtime::HasCurrent()) {
+  // The runtime that owns this system is the current one: only one exists at a time.
+  if (leases_++ == 0) {
     runtime_ = &Runtime::Current();
     runtime_->AddSubsystem(*this);
   }

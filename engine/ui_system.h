@@ -14,7 +14,8 @@ namespace paw {
 
 class UiSystem final : public Subsystem {
  public:
-  /// The current runtime's widget system.
+  /// The current runtime's widget system, made with the runtime's first canvas or query and
+  /// destroyed with the runtime; it needs a runtime.
   static UiSystem& Instance();
   UiSystem() = default;
 

@@ -139,7 +139,8 @@ class SkinnedMeshRenderer : public Behaviour<SkinnedMeshRenderer, Renderer> {
   std::shared_ptr<Mesh> sharedMesh;
 };
 
-/// The drawable area in pixels: the window's size, or 540 x 960 when there is none.
+/// The drawable area in pixels: the window's size, or 540 x 960 when there is none. It is the
+/// current run's (each runtime starts at 540 x 960) and needs a runtime.
 class Screen {
  public:
   static int width();

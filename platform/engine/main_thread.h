@@ -9,6 +9,8 @@ namespace paw {
 
 class MainThread {
  public:
+  /// Safe from any thread. The work goes to the current runtime's queue; with no runtime (an
+  /// outside-service thread answering after the run ended) it is dropped unrun.
   static void Post(std::function<void()> work);
 };
 

@@ -22,6 +22,8 @@ class XorShift128 {
   std::uint32_t x_, y_, z_, w_;
 };
 
+/// The shared generator of the current run: each runtime has its own, seeded 0 until the
+/// game seeds it. It needs a runtime (without one the program stops with a message).
 class Random {
  public:
   static void InitState(std::uint32_t seed);

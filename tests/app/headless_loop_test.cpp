@@ -53,10 +53,7 @@ class BrokenDisk final : public IStore {
 class HeadlessLoopTest : public ::testing::Test {
  protected:
   void SetUp() override { InputRecorder::seen = &seen; }
-  void TearDown() override {
-    InputRecorder::seen = nullptr;
-    Services::Clear();
-  }
+  void TearDown() override { InputRecorder::seen = nullptr; }
 
   /// Loads a one-object scene whose recorder quits at `quitAtFrame` (0: never).
   void Load(int quitAtFrame) {

@@ -1,12 +1,16 @@
 // The main-thread queue: work posted from any thread runs at the beginning of the next
-// frame, on the main thread, in the order it was posted.
+// frame, on the main thread, in the order it was posted. Each runtime has its own; work
+// posted with no runtime, or left queued when its runtime goes, is dropped unrun.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/runtime.h"
 #include "platform/engine.h"
 #include "tests/support/recording_component.h"
 #include "tests/support/scene_fixture.h"
@@ -88,6 +92,53 @@ TEST_F(MainThreadQueue, ConcurrentPostersKeepTheirOwnOrder) {
     ASSERT_EQ(i, next[t]) << "poster " << t;
     next[t]++;
   }
+}
+
+TEST(MainThreadWithoutRuntime, APostIsDroppedAndLetsGoOfItsWork) {
+  ASSERT_FALSE(Runtime::HasCurrent());
+  auto token = std::make_shared<int>(0);
+  bool ran = false;
+  std::thread late([&, held = token] { MainThread::Post([&ran, held] { ran = true; }); });
+  late.join();
+  EXPECT_EQ(token.use_count(), 1) << "nothing keeps the work";
+  Runtime next;
+  next.Frame(1.0 / 60);
+  EXPECT_FALSE(ran) << "a later runtime does not run it";
+}
+
+TEST(MainThreadWithoutRuntime, PostersRaceRuntimesComingAndGoing) {
+  // An outside-service thread keeps answering while runs end and begin: every post either
+  // runs on the main thread in some runtime's frame or is dropped, and none outlives them.
+  auto token = std::make_shared<int>(0);
+  std::atomic<bool> stop{false};
+  std::atomic<int> ranOffMain{0};
+  const std::thread::id mainThread = std::this_thread::get_id();
+  int ranInRun = 0;
+  std::thread poster([&, held = token] {
+    while (!stop.load())
+      MainThread::Post([&, held] {
+        if (std::this_thread::get_id() != mainThread) ranOffMain++;
+        ++ranInRun;
+      });
+  });
+  int runsThatRanWork = 0;
+  for (int run = 0; run < 20; ++run) {
+    std::optional<Runtime> runtime;
+    runtime.emplace();
+    ranInRun = 0;
+    // Frames until something posted into this run has run (bounded, should the poster stall).
+    for (int frame = 0; frame < 100000 && ranInRun == 0; ++frame) {
+      runtime->Frame(1.0 / 60);
+      std::this_thread::yield();
+    }
+    runsThatRanWork += ranInRun > 0;
+    runtime.reset();  // with work still queued
+  }
+  stop = true;
+  poster.join();
+  EXPECT_EQ(ranOffMain.load(), 0);
+  EXPECT_EQ(runsThatRanWork, 20);
+  EXPECT_EQ(token.use_count(), 1) << "work queued in a dead runtime was dropped, not kept";
 }
 
 }  // namespace

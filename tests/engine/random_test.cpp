@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime.h"
 #include "platform/engine/random.h"
 
 namespace paw {
@@ -140,6 +141,7 @@ TEST(Random, ZeroSeedDoesNotStick) {
 }
 
 TEST(Random, SharedGeneratorFollowsItsSeed) {
+  Runtime runtime;  // the shared generator is the run's
   auto sequence = [] {
     std::vector<float> out;
     for (int i = 0; i < 16; ++i) {

@@ -71,7 +71,8 @@ class FakeAttribution final : public IAttribution {
   int answered = 0;
 };
 
-/// Installs the four fakes in Services and keeps pointers to them (owned by Services).
+/// Installs the four fakes in the current runtime's services and keeps pointers to them
+/// (owned by the runtime, so they live until it is destroyed).
 struct FakeServices {
   FakeServices();
   FakeAnalytics* analytics;

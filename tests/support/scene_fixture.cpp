@@ -1,10 +1,9 @@
-// SceneFixture: runtime set-up and the clean slate every test starts from.
+// SceneFixture: runtime set-up, and the clean slate every test starts from: a new runtime.
 #include "tests/support/scene_fixture.h"
 
 #include <cmath>
 
 #include "engine/log_sink.h"
-#include "engine/main_thread_queue.h"
 
 namespace paw {
 
@@ -18,12 +17,11 @@ SceneFixture::SceneFixture() : runtime_(std::make_unique<Runtime>()) {
 }
 
 SceneFixture::~SceneFixture() {
-  // The runtime goes first: its objects may still hold on to services while they die.
+  // Destroying the runtime is the reset: its objects, then its queued main-thread work, then
+  // the services it owns. Setting values are the process's, so they are put back by hand.
   runtime_.reset();
   LogSinks::Remove(logSink_);
-  Services::Clear();
   Settings::ResetToDefaults();
-  detail::MainThreadQueue::Instance().Clear();
 }
 
 void SceneFixture::Step(int frames) {

@@ -1,6 +1,7 @@
 // The test context of the engine and game tests: it owns a runtime, spawns objects with a
-// component, steps frames of a fixed length and leaves nothing behind for the next test
-// (services, settings, queued main-thread work).
+// component, steps frames of a fixed length and leaves nothing behind for the next test: the
+// runtime takes its services, queued main-thread work, screen, random generator and widgets
+// with it, and the fixture puts the settings back.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,7 @@ namespace paw {
 
 class SceneFixture {
  public:
-  /// Becomes the current runtime with a MemoryStore installed as the save store.
+  /// Makes the current runtime and installs a MemoryStore in it as the save store.
   SceneFixture();
   ~SceneFixture();
   SceneFixture(const SceneFixture&) = delete;
@@ -47,7 +48,7 @@ class SceneFixture {
 
  private:
   std::unique_ptr<Runtime> runtime_;
-  MemoryStore* store_ = nullptr;  // owned by Services
+  MemoryStore* store_ = nullptr;  // owned by the runtime's services
   std::vector<std::string> errors_;
   int logSink_ = 0;
   double frameDelta_ = 1.0 / 60.0;

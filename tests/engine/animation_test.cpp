@@ -28,8 +28,8 @@ Quat AboutUp(float degrees) {
 
 // Equal as rotations: q and -q are the same rotation.
 void ExpectSameRotation(Quat actual, Quat expected) {
-  const float dot = actual.x * expected.x + actual.y * expected.y + actual.z * expected.z +
-                    actual.w * expected.w;
+  const float dot =
+      actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w;
   EXPECT_NEAR(std::abs(dot), 1.0f, kEps) << "rotation (" << actual.x << ", " << actual.y << ", "
                                          << actual.z << ", " << actual.w << ")";
 }
@@ -495,25 +495,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"RotationWithTwoNumbers",
                     R"({"states": {"Bad": {"bones": {"Arm": [{"time": 0, "rotation": [0, 9]}]}}}})",
                     "key 1: rotation (degrees about x, y, z) needs three numbers"},
-        BadFileCase{"PositionNotNumbers",
-                    R"({"states": {"Bad": {"bones": {"Arm": [{"time": 0, "position": [0, "up", 0]}]}}}})",
-                    "key 1: position (x, y, z) needs three numbers"},
+        BadFileCase{
+            "PositionNotNumbers",
+            R"({"states": {"Bad": {"bones": {"Arm": [{"time": 0, "position": [0, "up", 0]}]}}}})",
+            "key 1: position (x, y, z) needs three numbers"},
         BadFileCase{"KeysOutOfOrder",
                     R"({"states": {"Bad": {"bones": {"Arm": [{"time": 1, "position": [0, 0, 0]},)"
                     R"({"time": 0.5, "position": [1, 0, 0]}]}}}})",
                     "bone \"Arm\", key 2: times must increase"},
-        BadFileCase{"KeyWithoutPose",
-                    R"({"states": {"Bad": {"bones": {"Arm": [{"time": 0}]}}}})",
+        BadFileCase{"KeyWithoutPose", R"({"states": {"Bad": {"bones": {"Arm": [{"time": 0}]}}}})",
                     "key 1: needs \"position\" or \"rotation\""},
-        BadFileCase{"NegativeTime",
-                    R"({"states": {"Bad": {"bones": {"Arm": [{"time": -1, "position": [0, 0, 0]}]}}}})",
-                    "key 1: time must not be negative"},
-        BadFileCase{"LengthBeforeTheLastKey",
-                    R"({"states": {"Bad": {"length": 0.5, "bones": {"Arm": [)"
-                    R"({"time": 0, "position": [0, 0, 0]}, {"time": 1, "position": [1, 0, 0]}]}}}})",
-                    "state \"Bad\": length 0.5"},
-        BadFileCase{"LoopNotABoolean",
-                    R"({"states": {"Bad": {"loop": "yes", "bones": {}}}})",
+        BadFileCase{
+            "NegativeTime",
+            R"({"states": {"Bad": {"bones": {"Arm": [{"time": -1, "position": [0, 0, 0]}]}}}})",
+            "key 1: time must not be negative"},
+        BadFileCase{
+            "LengthBeforeTheLastKey",
+            R"({"states": {"Bad": {"length": 0.5, "bones": {"Arm": [)"
+            R"({"time": 0, "position": [0, 0, 0]}, {"time": 1, "position": [1, 0, 0]}]}}}})",
+            "state \"Bad\": length 0.5"},
+        BadFileCase{"LoopNotABoolean", R"({"states": {"Bad": {"loop": "yes", "bones": {}}}})",
                     "state \"Bad\": loop must be true or false"},
         BadFileCase{"DefaultNotAState", R"({"default": "Idle", "states": {)" GOOD "}}",
                     "default \"Idle\" is not a state here"}),

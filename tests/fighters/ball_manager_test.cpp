@@ -262,6 +262,7 @@ struct SettleCase {
   CatState catState;  // at the moment the ball arrives
   bool paw;           // the touched part is the striking one
   bool floorFirst;    // the ball starts on the floor, which it touches before the cat
+  bool catPartToo;    // the ball also carries a cat's hit receiver
   float catLoss, throwerLoss;
   std::vector<std::string> animations;  // before any later touches
 };
@@ -276,6 +277,7 @@ TEST_P(BallSettleTest, FirstTouchOfThePlayerDecidesByTheCatsStateThen) {
   BallStage stage(2, {{0, 0.09f, 1}});
   stage.catPart->isAttack = c.paw;
   if (c.floorFirst) SpawnFloor(20, LayerMask::NameToLayer("Ground"));
+  if (c.catPartToo) stage.templates[0]->AddComponent<CatCollider>();
   Step();
   ASSERT_EQ(BallStage::Thrown().size(), 1u);
   Ref<Ball> ball = BallStage::Thrown()[0];
@@ -306,21 +308,31 @@ TEST_P(BallSettleTest, FirstTouchOfThePlayerDecidesByTheCatsStateThen) {
 INSTANTIATE_TEST_SUITE_P(
     Contacts, BallSettleTest,
     ::testing::Values(
-        SettleCase{"SwingingCatBeatsIt", CatState::Attack, false, false, 0, 1, {"Play Pop"}},
+        SettleCase{"SwingingCatBeatsIt", CatState::Attack, false, false, false, 0, 1, {"Play Pop"}},
+        SettleCase{"SwingingCatBeatsItWithThePaw",
+                   CatState::Attack,
+                   true,
+                   false,
+                   false,
+                   0,
+                   1,
+                   {"Play Pop"}},
+        SettleCase{"IdleCatIsHurt", CatState::Normal, false, false, false, 4, 0, {}},
+        SettleCase{"IdleCatIsHurtOnThePaw", CatState::Normal, true, false, false, 4, 0, {}},
+        SettleCase{"CatGettingReadyIsHurt", CatState::Ready, false, false, false, 4, 0, {}},
+        SettleCase{"DeadCatTakesNothing", CatState::Dead, false, false, false, 0, 0, {}},
         SettleCase{
-            "SwingingCatBeatsItWithThePaw", CatState::Attack, true, false, 0, 1, {"Play Pop"}},
-        SettleCase{"IdleCatIsHurt", CatState::Normal, false, false, 4, 0, {}},
-        SettleCase{"IdleCatIsHurtOnThePaw", CatState::Normal, true, false, 4, 0, {}},
-        SettleCase{"CatGettingReadyIsHurt", CatState::Ready, false, false, 4, 0, {}},
-        SettleCase{"DeadCatTakesNothing", CatState::Dead, false, false, 0, 0, {}},
-        SettleCase{"FloorFirstThenTheCat", CatState::Normal, false, true, 4, 0, {"Play Touch"}},
+            "FloorFirstThenTheCat", CatState::Normal, false, true, false, 4, 0, {"Play Touch"}},
         SettleCase{"FloorFirstThenASwing",
                    CatState::Attack,
                    false,
                    true,
+                   false,
                    0,
                    1,
-                   {"Play Touch", "Play Pop"}}),
+                   {"Play Touch", "Play Pop"}},
+        // Not a cat part to the cat while it is live: no 1-point hit on top.
+        SettleCase{"LiveBallCarryingACatPart", CatState::Normal, false, false, true, 4, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

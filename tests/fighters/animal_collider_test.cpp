@@ -9,6 +9,7 @@
 
 #include "fighters/cat_collider.h"
 #include "tests/support/physics_fixture.h"
+#include "tests/support/recording_animation_player.h"
 #include "tests/support/recording_haptics.h"
 
 namespace paw {
@@ -109,6 +110,37 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"SameLayerIdle", "Player", kNormal, 0.1f, 0.3f, kBody, kCatNormal, 0, 0},
         ContactCase{"SameLayerOpenWindow", "Player", kAttack, 0, 0.9f, kBody, kCatNormal, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The scene's way in (an animation event, say): an attack only from Normal. One entered with
+// no attack states to pick from plays nothing and still opens its window.
+TEST(AnimalColliderAttack, StartsAnAttackOnlyFromNormal) {
+  SceneFixture scene;
+  scene.SetFrameDelta(0.02);
+  Animal& animal = scene.Spawn<Animal>("Animal");
+  auto& player = animal.gameObject().AddComponent<RecordingAnimationPlayer>();
+  animal.animator = player;
+  AnimalCollider& part = scene.Spawn<AnimalCollider>("AnimalPart");
+  part.animal = animal;
+  for (AnimalState state : {AnimalState::Ready, AnimalState::Attack, AnimalState::Dead,
+                            AnimalState::Win, AnimalState::Normal}) {
+    animal.SetState(state);
+    scene.Step(2);
+    part.Attack();
+    EXPECT_EQ(animal.currentState, state == AnimalState::Normal ? AnimalState::Attack : state)
+        << Animal::StateName(state);
+  }
+  EXPECT_EQ(animal.stateTime, 0);
+  bool opened = false;
+  for (int i = 0; i < 20; ++i) {
+    scene.Step();
+    opened = opened || animal.isAttackTime;
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(animal.currentState, AnimalState::Attack);
+  std::erase_if(player.calls,
+                [](const std::string& call) { return call.starts_with("CrossFade"); });
+  EXPECT_TRUE(player.calls.empty()) << "no attack state to play";
+}
 
 }  // namespace
 }  // namespace paw

@@ -2,6 +2,7 @@
 // in order, as "Play Name" and "CrossFade Name 0.5".
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,9 @@ class RecordingAnimationPlayer : public Behaviour<RecordingAnimationPlayer, Anim
  public:
   void Play(std::string_view state) override { calls.push_back("Play " + std::string(state)); }
   void CrossFade(std::string_view state, float normalizedTransition) override {
-    std::string line =
-        "CrossFade " + std::string(state) + " " + std::to_string(normalizedTransition);
-    line.erase(line.find_last_not_of('0') + 1);  // "0.500000" reads "0.5"
-    calls.push_back(line);
+    std::ostringstream line;
+    line << "CrossFade " << state << " " << normalizedTransition;
+    calls.push_back(line.str());
   }
   std::vector<std::string> calls;
 };

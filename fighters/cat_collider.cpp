@@ -8,9 +8,6 @@ void CatCollider::OnCollisionEnter(const Collision& collision) {
   if (!other || !cat) return;
   // Friends share a layer.
   if (other->layer == gameObject().layer) return;
-  // An attacking animal's part (its attack power, whatever this part is) and a live ball
-  // (it settles the contact itself) are decided here, before the cat rule, once those
-  // opponents exist.
   if (other->GetComponent<CatCollider>() && !isAttack) cat->Attacked(collision);
 }
 

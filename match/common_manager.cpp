@@ -1,5 +1,6 @@
-// CommonManager: wake-up and start run their steps in a fixed order (the stage component
-// reads `level` in its own wake-up, so this manager wakes first); GameEnd settles one stage.
+// CommonManager: wake-up and start run their steps in a fixed order; the scene wakes this
+// manager first, so the level is loaded and the shared generator seeded before the
+// components after it wake. GameEnd settles one stage.
 #include "match/common_manager.h"
 
 #include <cstdint>

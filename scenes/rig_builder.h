@@ -1,6 +1,6 @@
-// RigBuilder: the kit that physical prefabs (a cat, an animal, a ball template) are built
-// with: parts under one root, bodies with box, sphere and capsule shapes, the fixed, spring
-// and character joints that hold them, kinematic movers that parts follow, and rounded mesh
+// RigBuilder: the kit that physical prefabs (the cat rig among them) are built with: parts
+// under one root, bodies with box, sphere and capsule shapes, the fixed, spring and
+// character joints that hold them, kinematic movers that parts follow, and rounded mesh
 // parts in plain colours. Places are in the rig's own frame: the root's local space.
 #pragma once
 

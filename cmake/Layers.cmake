@@ -16,11 +16,16 @@ function(paw_make_view name)
 endfunction()
 
 set(PAW_GAME_FOLDERS match fighters screens economy services effects)
+# Between game folders the calls go one way: match/, fighters/ and screens/ use economy/ and
+# services/, never the reverse (those reach back only through forward declarations and
+# Ref<T>). The lower folders are compiled against a view without the upper ones.
+set(PAW_GAME_LOWER_FOLDERS economy services)
 
 paw_make_view(platform platform)
 paw_make_view(engine platform engine)
 paw_make_view(backends platform engine backends)
 paw_make_view(game platform ${PAW_GAME_FOLDERS})
+paw_make_view(game_lower platform ${PAW_GAME_LOWER_FOLDERS} effects)
 paw_make_view(scenes platform ${PAW_GAME_FOLDERS} scenes)
 paw_make_view(app platform engine backends ${PAW_GAME_FOLDERS} scenes app)
 

@@ -2,9 +2,8 @@
 #include "economy/shop.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
+#include "platform/saturating.h"
 #include "platform/store.h"
 
 namespace paw {
@@ -13,14 +12,6 @@ namespace {
 constexpr char kGold[] = "Gold";
 constexpr char kGem[] = "Gem";
 constexpr char kPrizeIndex[] = "PrizeIndex";
-
-// Balances stop at the ends of their 32-bit range instead of wrapping round to the other
-// sign (and overflow of a signed int is undefined here).
-int SaturatingAdd(int a, std::int64_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
 }  // namespace
 
 void Shop::Awake() {
@@ -123,16 +114,20 @@ void Shop::UnlockPrize(std::string_view itemName) {
 }
 
 bool Shop::FindNextPrize(std::string_view itemName) {
-  // The raw stored value: a 0 here is not read as 1. Only prize numbers from 1 up are ever
-  // written, so a damaged negative value does not lead the search below 1.
-  const std::int64_t current = Store::GetInt(kPrizeIndex);
-  for (int i = static_cast<int>(std::max<std::int64_t>(current + 1, 1)); i <= prizeCount; ++i) {
-    if (!IsItemUnlocked(itemName, i)) {
-      Store::SetInt(kPrizeIndex, i);
-      return true;
+  // The raw stored value: a 0 here is not read as 1. Only prize numbers from 1 to
+  // prizeCount are ever written, so a damaged value outside them (up to the largest int)
+  // takes the search outside them neither, nor past the end of the int range.
+  const int current = Store::GetInt(kPrizeIndex);
+  if (current < prizeCount) {
+    for (int i = std::max(current, 0) + 1; i <= prizeCount; ++i) {
+      if (!IsItemUnlocked(itemName, i)) {
+        Store::SetInt(kPrizeIndex, i);
+        return true;
+      }
     }
   }
-  for (int i = 1; i <= current && i <= prizeCount; ++i) {
+  const int last = std::min(current, prizeCount);
+  for (int i = 1; i <= last; ++i) {
     if (!IsItemUnlocked(itemName, i)) {
       Store::SetInt(kPrizeIndex, i);
       return true;

@@ -6,7 +6,7 @@
 namespace paw {
 
 AnimationSystem& AnimationSystem::Instance() {
-  return Runtime::Current().Owned<AnimationSystem>();
+  return Runtime::Current().PerRun<AnimationSystem>();
 }
 
 AnimationSystem::AnimationSystem() {

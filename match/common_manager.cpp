@@ -1,14 +1,14 @@
-// CommonManager: wake-up and start run their steps in a fixed order (the stage component
-// reads `level` in its own wake-up, so this manager wakes first); GameEnd settles one stage.
+// CommonManager: wake-up and start run their steps in a fixed order; the scene wakes this
+// manager first, so the level is loaded and the shared generator seeded before the
+// components after it wake. GameEnd settles one stage.
 #include "match/common_manager.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "economy/shop.h"
 #include "platform/analytics.h"
 #include "platform/game_services.h"
+#include "platform/saturating.h"
 #include "platform/store.h"
 #include "services/orvo_google_review.h"
 
@@ -20,13 +20,6 @@ constexpr char kBestDistScore[] = "BestDistScore";
 constexpr char kRateCount[] = "RateCount";
 constexpr char kRateMax[] = "RateMax";
 
-// Stored values are taken as they are; sums stop at the ends of the 32-bit range instead of
-// wrapping (signed overflow is undefined here).
-int SaturatingAdd(std::int64_t a, std::int64_t b) {
-  return static_cast<int>(std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
 std::string StageName(int level) {
   return "Stage" + std::to_string(level);
 }
@@ -35,7 +28,6 @@ std::string StageName(int level) {
 void CommonManager::Awake() {
   commonManager = this;
   shop = FindObjectOfType<Shop>();
-  // The screen manager is found here too (uiManager) once it exists.
 
   if (!Store::HasKey(bestScoreName)) Store::SetInt(bestScoreName, 0);
   if (!Store::HasKey(kBestDistScore)) Store::SetInt(kBestDistScore, 0);
@@ -71,16 +63,11 @@ int CommonManager::GetBestScore() const {
   return Store::GetInt(bestScoreName);
 }
 
-void CommonManager::ShowInterstitial() {
-  // Asks the ad broker for an interstitial (adManager) once the broker exists.
-}
-
 bool CommonManager::GameEnd() {
   CommonManager* self = commonManager.get();
   if (self != nullptr && self->isStageClear) {
-    const int goldWon = SaturatingAdd(static_cast<std::int64_t>(level) * 5, 95);
+    const int goldWon = SaturateToInt(std::int64_t{level} * 5 + 95);
     if (shop) shop->GainGold(goldWon);
-    // The screen manager's gained-gold text (uiManager->gainGold) shows goldWon here.
     Analytics::NewProgressionEvent(ProgressionStatus::Complete, StageName(level), score);
     ClearLevel();
   } else {
@@ -116,14 +103,12 @@ void CommonManager::Restart() {
 }
 
 void CommonManager::SuccessSaveMe() {
-  // The screen manager continues the fight here (uiManager->ContinueGame) once it exists.
   ++saveMeCount;
   saveMeGem = -1;
 }
 
 void CommonManager::SuccessFreeGem() {
   if (shop) shop->GainGold(300);
-  // The sound source on this object plays here once the game has audio.
 }
 
 }  // namespace paw

@@ -41,12 +41,6 @@ class CommonManager : public Behaviour<CommonManager> {
  public:
   /// Gem price of the next continue; -1 when none is offered.
   int saveMeGem = 1;
-
- private:
-  // The screen manager reference (uiManager) joins here with the screen manager.
-
- public:
-  // The ad broker reference (adManager) joins here with the ad broker.
   Ref<OrvoGoogleReview> googleReview;
   bool isStageClear = false;
   bool isStageFailed = false;
@@ -58,7 +52,7 @@ class CommonManager : public Behaviour<CommonManager> {
   void Init();
   int GetTotalScore() const { return score; }
   int GetBestScore() const;
-  void ShowInterstitial();
+  void ShowInterstitial() {}
   /// Settles the stage; true when a new best score was stored.
   bool GameEnd();
   /// Writes level + 1 to "Level"; level itself stays until the next load.

@@ -1,4 +1,4 @@
-// StateMachine: the fighters' state routines. An owner (Cat, Animal) derives from
+// StateMachine: the fighters' state routines. An owner (a fighter such as Cat) derives from
 // StateMachine<Owner, State>; its main routine FSMMain starts the routine "On<State>" of the
 // current state by name and waits for it to end, again and again. A state change only sets
 // the fields; the running state routine sees it at its next frame and ends.

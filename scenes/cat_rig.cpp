@@ -13,6 +13,7 @@
 #include "fighters/cat_collider.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "scenes/rig_builder.h"
 
 namespace paw {
 
@@ -86,13 +87,6 @@ std::string Key(const std::string& cat, const char* field) {
   return cat + "." + field;
 }
 
-std::shared_ptr<Material> MakeMaterial(std::string name, Color color) {
-  auto m = std::make_shared<Material>();
-  m->name = std::move(name);
-  m->color = color;
-  return m;
-}
-
 // Colours of the cats, one entry per colour in each list.
 struct Palette {
   std::vector<std::shared_ptr<Material>> body, fur, eye;
@@ -143,95 +137,53 @@ std::shared_ptr<Mesh> EyeMesh() {
   return mesh;
 }
 
-class RigBuilder {
+// Which side of a strike a body part is on: the striking arm and paw are never hurt by
+// the other cat's parts.
+enum class PartRole { Struck, Striking };
+
+// The cat's own additions to the kit: hit receivers, the body and fur colours that
+// SelectColor changes, the springs released on death, and its legs.
+class CatParts {
  public:
-  RigBuilder(Cat& cat, GameObject& root, int layer, Palette palette)
-      : cat_(cat), root_(root), layer_(layer), palette_(std::move(palette)) {}
+  CatParts(Cat& cat, RigBuilder& rig, const Palette& palette)
+      : cat_(cat), rig_(rig), palette_(palette) {}
 
-  // A child of the root at a place in the cat's frame.
-  GameObject& Child(const std::string& name, Vec3 local) {
-    GameObject& go = GameObject::Create(name, &root_.transform());
-    go.transform().localPosition = local;
-    go.layer = layer_;
-    return go;
-  }
-
-  Rigidbody& Body(GameObject& go, float mass) {
-    auto& rb = go.AddComponent<Rigidbody>();
-    rb.mass = mass;
-    rb.angularDrag = 0.5f;
-    return rb;
-  }
-
-  void HitReceiver(GameObject& go, bool isAttack) {
-    auto& receiver = go.AddComponent<CatCollider>();
+  void HitReceiver(GameObject& part, PartRole role) {
+    auto& receiver = part.AddComponent<CatCollider>();
     receiver.cat = Ref<Cat>(&cat_);
-    receiver.isAttack = isAttack;
-  }
-
-  SkinnedMeshRenderer& Skin(GameObject& go, std::shared_ptr<Mesh> mesh,
-                            std::shared_ptr<Material> material) {
-    auto& r = go.AddComponent<SkinnedMeshRenderer>();
-    r.sharedMesh = std::move(mesh);
-    r.sharedMaterials = {std::move(material)};
-    return r;
+    receiver.isAttack = role == PartRole::Striking;
   }
 
   // A body part covered in the body colour.
-  void BodySkin(GameObject& go, std::shared_ptr<Mesh> mesh) {
-    cat_.catBodys.push_back(Ref<SkinnedMeshRenderer>(&Skin(go, std::move(mesh), palette_.body[0])));
+  void BodySkin(GameObject& part, std::shared_ptr<Mesh> mesh) {
+    cat_.catBodys.push_back(
+        Ref<SkinnedMeshRenderer>(&rig_.AddSkin(part, std::move(mesh), {palette_.body[0]})));
   }
 
-  // `anchor` is in the cat's frame; joints take it in the part's own space.
-  CharacterJoint& Hinge(GameObject& part, Rigidbody& to, Vec3 anchor, Vec3 axis, Vec3 swingAxis,
-                        float twist, float swing1, float swing2) {
-    auto& j = part.AddComponent<CharacterJoint>();
-    j.connectedBody = Ref<Rigidbody>(&to);
-    j.anchor = anchor - part.transform().localPosition;
-    j.axis = axis;
-    j.swingAxis = swingAxis;
-    j.lowTwistLimit = -twist;
-    j.highTwistLimit = twist;
-    j.swing1Limit = swing1;
-    j.swing2Limit = swing2;
-    return j;
+  void FurSkin(GameObject& part, std::shared_ptr<Mesh> mesh) {
+    cat_.catFurs.push_back(
+        Ref<SkinnedMeshRenderer>(&rig_.AddSkin(part, std::move(mesh), {palette_.fur[0]})));
   }
 
-  SpringJoint& Spring(GameObject& part, Rigidbody& mover, float spring, float damper) {
-    auto& j = part.AddComponent<SpringJoint>();
-    j.connectedBody = Ref<Rigidbody>(&mover);
-    j.spring = spring;
-    j.damper = damper;
-    cat_.springJoints.push_back(Ref<SpringJoint>(&j));
-    return j;
+  void Spring(GameObject& part, Rigidbody& mover, float spring, float damper) {
+    cat_.springJoints.push_back(
+        Ref<SpringJoint>(&rig_.AddSpringJoint(part, mover, spring, damper)));
   }
 
-  Rigidbody& Mover(const std::string& name, Vec3 local) {
-    GameObject& go = Child(name, local);
-    auto& rb = go.AddComponent<Rigidbody>();
-    rb.isKinematic = true;
-    rb.useGravity = false;
-    return rb;
-  }
-
-  GameObject& Leg(const std::string& name, Vec3 top, float length, Rigidbody& torso, float mass,
-                  bool bodySkin = true) {
-    GameObject& leg = Child(name, top - Vec3{0, length * 0.5f, 0});
-    Body(leg, mass);
-    auto& c = leg.AddComponent<CapsuleCollider>();
-    c.radius = kLegRadius;
-    c.height = length;
-    HitReceiver(leg, false);
+  void Leg(const std::string& name, Vec3 top, float length, Rigidbody& torso, float mass) {
+    GameObject& leg = rig_.Part(name, top - Vec3{0, length * 0.5f, 0});
+    rig_.AddBody(leg, mass);
+    rig_.AddCapsule(leg, kLegRadius, length);
+    HitReceiver(leg, PartRole::Struck);
     // Stiff legs: a beaten cat drops onto them instead of sprawling into its opponent.
-    Hinge(leg, torso, top, Vec3::up(), Vec3::right(), 10, 20, 15);
-    if (bodySkin) BodySkin(leg, MeshBuilder::Capsule(kLegRadius, length, 12));
-    return leg;
+    rig_.AddCharacterJoint(leg, torso, top, {.twist = 10, .swing1 = 20, .swing2 = 15});
+    BodySkin(leg, MeshBuilder::Capsule(kLegRadius, length, 12));
   }
 
+ private:
   Cat& cat_;
-  GameObject& root_;
-  int layer_;
-  Palette palette_;
+  RigBuilder& rig_;
+  const Palette& palette_;
 };
 
 }  // namespace
@@ -259,11 +211,11 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
   const RigValues v = ReadRigValues();
 
   GameObject& root = GameObject::Create(name, placement.parent);
-  root.layer = placement.layer;
+  root.layer = LayerMask::NameToLayer(placement.layer);
   root.transform().localPosition = placement.position;
   root.transform().localRotation = Quat::AngleAxis(placement.yawDegrees, Vec3::up());
   Cat& cat = root.AddComponent<Cat>();
-  cat.isPlayer = placement.isPlayer;
+  cat.isPlayer = placement.side == CatSide::Player;
   if (Settings::IsDeclared(Key(name, "headMoveSpeed"))) {
     cat.headMoveSpeed = Settings::GetFloat(Key(name, "headMoveSpeed"));
     cat.handBackSpeed = Settings::GetFloat(Key(name, "handBackSpeed"));
@@ -271,87 +223,77 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
     cat.minAttackRand = Settings::GetInt(Key(name, "minAttackRand"));
     cat.maxAttackRand = Settings::GetInt(Key(name, "maxAttackRand"));
   }
-  RigBuilder rig(cat, root, placement.layer, MakePalette());
-  cat.bodyMaterials = rig.palette_.body;
-  cat.furMaterials = rig.palette_.fur;
-  cat.eyeMaterials = rig.palette_.eye;
+  RigBuilder rig(root);
+  const Palette palette = MakePalette();
+  CatParts parts(cat, rig, palette);
+  cat.bodyMaterials = palette.body;
+  cat.furMaterials = palette.fur;
+  cat.eyeMaterials = palette.eye;
 
   // Torso, held up by the world until the cat is beaten.
-  GameObject& torso = rig.Child("Torso", kTorsoCenter);
-  Rigidbody& torsoBody = rig.Body(torso, v.torsoMass);
-  torso.AddComponent<BoxCollider>().size = kTorsoSize;
-  rig.HitReceiver(torso, false);
-  rig.BodySkin(torso, MeshBuilder::Box(kTorsoSize));
-  auto& stand = torso.AddComponent<FixedJoint>();
-  cat.fixedJoints.push_back(Ref<FixedJoint>(&stand));
-  GameObject& fur = GameObject::Create("Fur", &torso.transform());
-  fur.layer = placement.layer;
-  cat.catFurs.push_back(Ref<SkinnedMeshRenderer>(&rig.Skin(
-      fur, MeshBuilder::Box(kTorsoSize + Vec3{0.03f, 0.03f, 0.03f}), rig.palette_.fur[0])));
+  GameObject& torso = rig.Part("Torso", kTorsoCenter);
+  Rigidbody& torsoBody = rig.AddBody(torso, v.torsoMass);
+  rig.AddBox(torso, kTorsoSize);
+  parts.HitReceiver(torso, PartRole::Struck);
+  parts.BodySkin(torso, MeshBuilder::Box(kTorsoSize));
+  cat.fixedJoints.push_back(Ref<FixedJoint>(&rig.AddFixedJoint(torso)));
+  parts.FurSkin(rig.Attachment("Fur", torso, {}),
+                MeshBuilder::Box(kTorsoSize + Vec3{0.03f, 0.03f, 0.03f}));
 
   // Head on its neck, pulled by the head mover.
-  GameObject& head = rig.Child("Head", kHeadCenter);
-  rig.Body(head, v.headMass);
-  head.AddComponent<SphereCollider>().radius = kHeadRadius;
-  rig.HitReceiver(head, false);
-  rig.BodySkin(head, MeshBuilder::Icosphere(kHeadRadius, 2));
-  rig.Hinge(head, torsoBody, kNeck, Vec3::up(), Vec3::right(), 30, 30, 30);
+  GameObject& head = rig.Part("Head", kHeadCenter);
+  rig.AddBody(head, v.headMass);
+  rig.AddSphere(head, kHeadRadius);
+  parts.HitReceiver(head, PartRole::Struck);
+  parts.BodySkin(head, MeshBuilder::Icosphere(kHeadRadius, 2));
+  rig.AddCharacterJoint(head, torsoBody, kNeck, {.twist = 30, .swing1 = 30, .swing2 = 30});
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& eye = GameObject::Create(side < 0 ? "EyeL" : "EyeR", &head.transform());
-    eye.layer = placement.layer;
-    eye.transform().localPosition = {side * 0.05f, 0.03f, kHeadRadius - 0.02f};
-    auto& r = eye.AddComponent<SkinnedMeshRenderer>();
-    r.sharedMesh = EyeMesh();
-    r.sharedMaterials = {rig.palette_.eyeWhite, rig.palette_.eye[0]};
-    cat.catEyes.push_back(Ref<SkinnedMeshRenderer>(&r));
+    GameObject& eye = rig.Attachment(side < 0 ? "EyeL" : "EyeR", head,
+                                     {side * 0.05f, 0.03f, kHeadRadius - 0.02f});
+    auto& look = rig.AddSkin(eye, EyeMesh(), {palette.eyeWhite, palette.eye[0]});
+    cat.catEyes.push_back(Ref<SkinnedMeshRenderer>(&look));
   }
 
   // Legs; the right front leg is the striking arm, with the paw at its end.
-  rig.Leg("FrontLegL", kShoulderL, kFrontLegLength, torsoBody, v.legMass);
-  GameObject& arm = rig.Child("FrontLegR", kShoulderR - Vec3{0, kArmLength * 0.5f, 0});
-  Rigidbody& armBody = rig.Body(arm, v.legMass);
-  auto& armShape = arm.AddComponent<CapsuleCollider>();
-  armShape.radius = kArmRadius;
-  armShape.height = kArmLength;
+  parts.Leg("FrontLegL", kShoulderL, kFrontLegLength, torsoBody, v.legMass);
+  GameObject& arm = rig.Part("FrontLegR", kShoulderR - Vec3{0, kArmLength * 0.5f, 0});
+  Rigidbody& armBody = rig.AddBody(arm, v.legMass);
+  rig.AddCapsule(arm, kArmRadius, kArmLength);
   // The arm swings with the paw and strikes with it.
-  rig.HitReceiver(arm, true);
-  rig.BodySkin(arm, MeshBuilder::Capsule(kArmRadius, kArmLength, 12));
-  rig.Hinge(arm, torsoBody, kShoulderR, Vec3::up(), Vec3::right(), 20, 110, 25);
+  parts.HitReceiver(arm, PartRole::Striking);
+  parts.BodySkin(arm, MeshBuilder::Capsule(kArmRadius, kArmLength, 12));
+  rig.AddCharacterJoint(arm, torsoBody, kShoulderR, {.twist = 20, .swing1 = 110, .swing2 = 25});
   const Vec3 wrist = kShoulderR - Vec3{0, kArmLength, 0};
-  GameObject& paw = rig.Child("PawR", wrist - Vec3{0, kPawRadius, 0});
-  rig.Body(paw, v.pawMass);
-  paw.AddComponent<SphereCollider>().radius = kPawRadius;
-  rig.HitReceiver(paw, true);
-  rig.BodySkin(paw, MeshBuilder::Icosphere(kPawRadius, 1));
-  rig.Hinge(paw, armBody, wrist, Vec3::up(), Vec3::right(), 20, 40, 30);
-  rig.Leg("HindLegL", kHipL, kHindLegLength, torsoBody, v.legMass);
-  rig.Leg("HindLegR", kHipR, kHindLegLength, torsoBody, v.legMass);
+  GameObject& paw = rig.Part("PawR", wrist - Vec3{0, kPawRadius, 0});
+  rig.AddBody(paw, v.pawMass);
+  rig.AddSphere(paw, kPawRadius);
+  parts.HitReceiver(paw, PartRole::Striking);
+  parts.BodySkin(paw, MeshBuilder::Icosphere(kPawRadius, 1));
+  rig.AddCharacterJoint(paw, armBody, wrist, {.twist = 20, .swing1 = 40, .swing2 = 30});
+  parts.Leg("HindLegL", kHipL, kHindLegLength, torsoBody, v.legMass);
+  parts.Leg("HindLegR", kHipR, kHindLegLength, torsoBody, v.legMass);
 
-  GameObject& tail = rig.Child("Tail", kTailBase - Vec3{0, 0, kTailLength * 0.5f});
-  rig.Body(tail, v.tailMass);
-  auto& tailShape = tail.AddComponent<CapsuleCollider>();
-  tailShape.radius = kTailRadius;
-  tailShape.height = kTailLength;
-  tailShape.direction = 2;
-  rig.HitReceiver(tail, false);
-  rig.Hinge(tail, torsoBody, kTailBase, Vec3::forward(), Vec3::right(), 20, 40, 40);
-  auto& tailFur =
-      rig.Skin(tail, MeshBuilder::Capsule(kTailRadius, kTailLength, 10), rig.palette_.fur[0]);
-  cat.catFurs.push_back(Ref<SkinnedMeshRenderer>(&tailFur));
+  GameObject& tail = rig.Part("Tail", kTailBase - Vec3{0, 0, kTailLength * 0.5f});
+  rig.AddBody(tail, v.tailMass);
+  rig.AddCapsule(tail, kTailRadius, kTailLength, CapsuleAxis::Z);
+  parts.HitReceiver(tail, PartRole::Struck);
+  rig.AddCharacterJoint(tail, torsoBody, kTailBase,
+                        {.axis = Vec3::forward(), .twist = 20, .swing1 = 40, .swing2 = 40});
+  parts.FurSkin(tail, MeshBuilder::Capsule(kTailRadius, kTailLength, 10));
 
   // Movers start where the head and the paw are; the targets are fixed in the cat's frame.
-  Rigidbody& headMover = rig.Mover("HeadMover", kHeadCenter);
-  Rigidbody& handMover = rig.Mover("HandMover", paw.transform().localPosition);
-  rig.Spring(head, headMover, v.headSpring, v.headDamper);
-  rig.Spring(paw, handMover, v.pawSpring, v.pawDamper);
+  Rigidbody& headMover = rig.AddMover("HeadMover", kHeadCenter);
+  Rigidbody& handMover = rig.AddMover("HandMover", paw.transform().localPosition);
+  parts.Spring(head, headMover, v.headSpring, v.headDamper);
+  parts.Spring(paw, handMover, v.pawSpring, v.pawDamper);
   cat.headMover = Ref<GameObject>(&headMover.gameObject());
   cat.handMover = Ref<GameObject>(&handMover.gameObject());
-  cat.headBackPos = Ref<GameObject>(&rig.Child("HeadBackPos", kHeadBackPos));
-  cat.headForwardPos = Ref<GameObject>(&rig.Child("HeadForwardPos", kHeadForwardPos));
-  cat.backHandPos = Ref<GameObject>(&rig.Child("BackHandPos", kBackHandPos));
-  cat.forwardHandPos = Ref<GameObject>(&rig.Child("ForwardHandPos", kForwardHandPos));
-  cat.winHeadPos = Ref<GameObject>(&rig.Child("WinHeadPos", kWinHeadPos));
-  cat.winHandPos = Ref<GameObject>(&rig.Child("WinHandPos", kWinHandPos));
+  cat.headBackPos = Ref<GameObject>(&rig.Part("HeadBackPos", kHeadBackPos));
+  cat.headForwardPos = Ref<GameObject>(&rig.Part("HeadForwardPos", kHeadForwardPos));
+  cat.backHandPos = Ref<GameObject>(&rig.Part("BackHandPos", kBackHandPos));
+  cat.forwardHandPos = Ref<GameObject>(&rig.Part("ForwardHandPos", kForwardHandPos));
+  cat.winHeadPos = Ref<GameObject>(&rig.Part("WinHeadPos", kWinHeadPos));
+  cat.winHandPos = Ref<GameObject>(&rig.Part("WinHandPos", kWinHandPos));
   return cat;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fighters/cat.h"
 #include "platform/engine.h"
@@ -13,13 +14,16 @@ namespace paw {
 /// Where stages put the opponent cat: this far in front of the player's cat, facing it.
 inline constexpr float kCatFightDistance = 0.85f;
 
+/// Who makes a cat strike: the player's taps, or chance for the opponent cat.
+enum class CatSide { Player, Opponent };
+
 struct CatRigPlacement {
   /// "PlayerCat" or "EnemyCat": the object's name and the prefix of its settings.
   std::string name = "PlayerCat";
-  bool isPlayer = true;
-  /// Layer of every body part ("Player" for the player's cat).
-  int layer = 8;
-  Vec3 position;
+  CatSide side = CatSide::Player;
+  /// Name of the layer of every body part ("Player" for the player's cat).
+  std::string_view layer = "Player";
+  Vec3 position{};
   /// Turn about the vertical axis; 0 faces +z.
   float yawDegrees = 0;
   Transform* parent = nullptr;

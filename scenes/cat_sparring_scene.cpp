@@ -38,10 +38,13 @@ void BuildCatSparringScene() {
   floorMaterial->color = {0.45f, 0.62f, 0.38f, 1};
   floorLook.sharedMaterials = {floorMaterial};
 
-  Cat& player = BuildCatRig({"PlayerCat", true, LayerMask::NameToLayer("Player"), {0, 0, 0}, 0});
+  Cat& player = BuildCatRig({.name = "PlayerCat", .side = CatSide::Player, .layer = "Player"});
   player.energy = Settings::GetFloat(kPlayerEnergy);
-  Cat& enemy = BuildCatRig(
-      {"EnemyCat", false, LayerMask::NameToLayer("Enemy"), {0, 0, kCatFightDistance}, 180});
+  Cat& enemy = BuildCatRig({.name = "EnemyCat",
+                            .side = CatSide::Opponent,
+                            .layer = "Enemy",
+                            .position = {0, 0, kCatFightDistance},
+                            .yawDegrees = 180});
   enemy.energy = Settings::GetFloat(kEnemyEnergy);
   if (!enemy.bodyMaterials.empty()) {
     const int count = static_cast<int>(enemy.bodyMaterials.size());

@@ -38,8 +38,8 @@ void RegisterGameScene() {
 }
 
 void BuildGameScene() {
-  // Creation order is waking order: the game manager first, since the stage set-up reads
-  // the level it loads.
+  // Creation order is waking order: the game manager first, so the level is loaded and the
+  // shared generator seeded before anything after it wakes.
   auto& manager = GameObject::Create("CommonManager").AddComponent<CommonManager>();
   manager.testLevel = Settings::GetBool(kTestLevel);
   manager.level = Settings::GetInt(kLevel);

@@ -3,11 +3,11 @@
 #include "scenes/render_demo_scene.h"
 
 #include <memory>
-#include <string>
 
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/ui_builder.h"
 
 namespace paw {
 
@@ -55,103 +55,55 @@ void Cat(const char* name, Vec3 at, float facing, Color fur, Color belly) {
   tail.transform().localRotation = Quat::Euler(-35, 0, 0);
 }
 
-RectTransform& Rect(GameObject& go, Vec2 anchor, Vec2 offset, Vec2 size) {
-  return go.AddComponent<RectTransform>().Place(anchor, offset, size);
-}
-
-Text& Label(const char* name, Transform& parent, const std::string& text, float size, Vec2 anchor,
-            Vec2 offset, Vec2 box, TextAnchor align = TextAnchor::MiddleCenter) {
-  GameObject& go = GameObject::Create(name, &parent);
-  Rect(go, anchor, offset, box);
-  auto& label = go.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = size;
-  label.alignment = align;
-  label.shadowColor = {0, 0, 0, 0.45f};
-  return label;
-}
-
-Slider& EnergyBar(const char* name, Transform& parent, Vec2 anchor, Vec2 offset, Color fill,
-                  float value, Slider::Direction direction) {
-  GameObject& go = GameObject::Create(name, &parent);
-  Rect(go, anchor, offset, {210, 26});
-  auto& bar = go.AddComponent<Slider>();
-  bar.interactable = false;  // shows energy; taps go to the game
-  bar.maxValue = 10;
-  bar.direction = direction;
-  bar.fillColor = fill;
-  bar.SetValue(value);
-  return bar;
-}
-
 void Hud() {
-  GameObject& canvasObject = GameObject::Create("Canvas");
-  canvasObject.AddComponent<Canvas>();
-  Transform& canvas = canvasObject.transform();
+  using UiAnchor::kBottom;
+  using UiAnchor::kCenter;
+  using UiAnchor::kTop;
+  using UiAnchor::kTopLeft;
+  using UiAnchor::kTopRight;
+  UiBuilder ui = UiBuilder::NewCanvas("Canvas");
 
   // Top strip: the two energies with their names, the level between them.
-  Label("PlayerName", canvas, "YOU", 22, {0, 1}, {24, -22}, {210, 28}, TextAnchor::MiddleLeft);
-  EnergyBar("playerEnergy", canvas, {0, 1}, {24, -54}, {0.33f, 0.85f, 0.42f, 1}, 8,
-            Slider::Direction::LeftToRight);
-  Label("EnemyName", canvas, "RIVAL", 22, {1, 1}, {-24, -22}, {210, 28}, TextAnchor::MiddleRight);
-  EnergyBar("enemyEnergy", canvas, {1, 1}, {-24, -54}, {0.93f, 0.33f, 0.3f, 1}, 4.5f,
-            Slider::Direction::RightToLeft);
-  Label("currentLevel", canvas, "LEVEL 7", 34, {0.5f, 1}, {0, -96}, {300, 44});
+  constexpr Vec2 kBarSize{210, 26};
+  ui.AddLabel("PlayerName", "YOU", 22, {kTopLeft, {24, -22}, {210, 28}}, TextAnchor::MiddleLeft);
+  Slider& player =
+      ui.AddBar("playerEnergy", {kTopLeft, {24, -54}, kBarSize}, UiLook::kPlayerEnergy);
+  player.maxValue = 10;
+  player.SetValue(8);
+  ui.AddLabel("EnemyName", "RIVAL", 22, {kTopRight, {-24, -22}, {210, 28}},
+              TextAnchor::MiddleRight);
+  Slider& enemy = ui.AddBar("enemyEnergy", {kTopRight, {-24, -54}, kBarSize}, UiLook::kEnemyEnergy,
+                            Slider::Direction::RightToLeft);
+  enemy.maxValue = 10;
+  enemy.SetValue(4.5f);
+  ui.AddLabel("currentLevel", "LEVEL 7", 34, {kTop, {0, -96}, {300, 44}});
 
   // Gold, under the enemy's bar: a coin and the amount.
-  GameObject& coin = GameObject::Create("Coin", &canvas);
-  Rect(coin, {1, 1}, {-24, -100}, {34, 34});
-  auto& coinImage = coin.AddComponent<Image>();
-  coinImage.shape = Image::Shape::Circle;
-  coinImage.color = {1, 0.8f, 0.2f, 1};
-  Label("coinText", canvas, "1,250", 26, {1, 1}, {-66, -100}, {140, 34}, TextAnchor::MiddleRight);
+  ui.AddCircle("Coin", {kTopRight, {-24, -100}, {34, 34}}, UiLook::kGold);
+  ui.AddLabel("coinText", "1,250", 26, {kTopRight, {-66, -100}, {140, 34}},
+              TextAnchor::MiddleRight);
 
   // The continue countdown: a ring filling round, the seconds inside it.
-  GameObject& ringBack = GameObject::Create("TimerBack", &canvas);
-  Rect(ringBack, {0.5f, 0.5f}, {0, 160}, {120, 120});
-  auto& back = ringBack.AddComponent<Image>();
-  back.shape = Image::Shape::Circle;
-  back.color = {0.1f, 0.1f, 0.15f, 0.55f};
-  GameObject& ring = GameObject::Create("timerImage", &canvas);
-  Rect(ring, {0.5f, 0.5f}, {0, 160}, {120, 120});
-  auto& timer = ring.AddComponent<Image>();
-  timer.shape = Image::Shape::Circle;
-  timer.type = Image::Type::Filled;
-  timer.fillMethod = Image::FillMethod::Radial360;
-  timer.fillAmount = 0.65f;
-  timer.color = {1, 0.72f, 0.2f, 1};
-  GameObject& hole = GameObject::Create("TimerHole", &canvas);
-  Rect(hole, {0.5f, 0.5f}, {0, 160}, {92, 92});
-  auto& holeImage = hole.AddComponent<Image>();
-  holeImage.shape = Image::Shape::Circle;
-  holeImage.color = {0.12f, 0.13f, 0.2f, 0.9f};
-  Label("timerText", canvas, "3", 52, {0.5f, 0.5f}, {0, 160}, {90, 90});
+  ui.AddCircle("TimerBack", {kCenter, {0, 160}, {120, 120}}, UiLook::kCountdownBack);
+  ui.AddRing("timerImage", {kCenter, {0, 160}, {120, 120}}, UiLook::kCountdownRing, 0.65f);
+  ui.AddCircle("TimerHole", {kCenter, {0, 160}, {92, 92}}, UiLook::kCountdownHole);
+  ui.AddLabel("timerText", "3", 52, {kCenter, {0, 160}, {90, 90}});
 
   // A progress bar the player can drag (the test-stage slider), and the result buttons.
-  Label("testStageText", canvas, "STAGE 12", 24, {0.5f, 0}, {0, 250}, {300, 30});
-  GameObject& slider = GameObject::Create("testStageSlider", &canvas);
-  Rect(slider, {0.5f, 0}, {0, 214}, {380, 22});
-  auto& stage = slider.AddComponent<Slider>();
+  ui.AddLabel("testStageText", "STAGE 12", 24, {kBottom, {0, 250}, {300, 30}});
+  Slider& stage =
+      ui.AddSlider("testStageSlider", {kBottom, {0, 214}, {380, 22}}, UiLook::kProgress);
   stage.minValue = 1;
   stage.maxValue = 30;
   stage.wholeNumbers = true;
-  stage.fillColor = {0.35f, 0.62f, 0.98f, 1};
   stage.SetValue(12);
-
-  GameObject& next = GameObject::Create("nextStageButton", &canvas);
-  Rect(next, {0.5f, 0}, {-110, 110}, {200, 76});
-  next.AddComponent<Button>().label = "NEXT";
-  GameObject& again = GameObject::Create("tryAgainButton", &canvas);
-  Rect(again, {0.5f, 0}, {110, 110}, {200, 76});
-  auto& retry = again.AddComponent<Button>();
-  retry.label = "RETRY";
-  retry.color = {0.3f, 0.56f, 0.95f, 1};
+  ui.AddButton("nextStageButton", "NEXT", {kBottom, {-110, 110}, {200, 76}});
+  ui.AddButton("tryAgainButton", "RETRY", {kBottom, {110, 110}, {200, 76}}, UiLook::kAccent);
 
   // A hidden hint: it must draw nothing.
-  GameObject& hint = GameObject::Create("releaseHint", &canvas);
-  Rect(hint, {0.5f, 0.5f}, {0, 0}, {400, 80});
-  hint.AddComponent<Image>().color = {1, 0, 1, 1};
-  hint.SetActive(false);
+  ui.AddRectangle("releaseHint", {kCenter, {0, 0}, {400, 80}}, {1, 0, 1, 1})
+      .gameObject()
+      .SetActive(false);
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 // after a stage end keeps the decrement; the rest reaches the disk with the next flush.
 #include "services/orvo_google_review.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
+#include "platform/saturating.h"
 #include "platform/store.h"
 
 namespace paw {
@@ -13,11 +10,6 @@ namespace paw {
 namespace {
 constexpr char kRateDone[] = "GoogleRateDone";
 constexpr char kRateShowCount[] = "GoogleRateShowCount";
-
-int Saturated(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
 
 // What a callback hands back to the waiting routine; shared so that a callback arriving after
 // the routine has been ended (the next scene load) writes into memory that still exists.
@@ -32,14 +24,12 @@ void OrvoGoogleReview::Start() {
 }
 
 bool OrvoGoogleReview::ShowInAppReview() {
-  Store::SetInt(kRateDone, Saturated(static_cast<std::int64_t>(Store::GetInt(kRateDone)) - 1));
+  Store::SetInt(kRateDone, SaturatingAdd(Store::GetInt(kRateDone), -1));
   Store::Save();
   if (Store::GetInt(kRateDone) != 0) return false;
   if (!Store::HasKey(kRateShowCount)) Store::SetInt(kRateShowCount, 0);
-  Store::SetInt(kRateShowCount,
-                Saturated(static_cast<std::int64_t>(Store::GetInt(kRateShowCount)) + 1));
-  Store::SetInt(kRateDone,
-                Saturated(static_cast<std::int64_t>(Store::GetInt(kRateShowCount)) * 10));
+  Store::SetInt(kRateShowCount, SaturatingAdd(Store::GetInt(kRateShowCount), 1));
+  Store::SetInt(kRateDone, SaturatingMultiply(Store::GetInt(kRateShowCount), 10));
   StartRoutine("InAppReview");
   return true;
 }

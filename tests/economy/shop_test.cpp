@@ -183,14 +183,18 @@ TEST_P(FindNextPrizeTest, PrefersTheNextHigherLockedPrizeThenTheLowest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prizes, FindNextPrizeTest,
-    ::testing::Values(PrizeCase{"next higher", 1, {1}, true, 2},
-                      PrizeCase{"skips owned", 1, {1, 2}, true, 3},
-                      PrizeCase{"wraps to 1", 3, {2, 3}, true, 1},
-                      PrizeCase{"wraps back to itself", 2, {1, 3}, true, 2},
-                      PrizeCase{"stored 0 starts at 1", 0, {}, true, 1},
-                      PrizeCase{"all owned", 3, {1, 2, 3}, false, 3},
-                      PrizeCase{"damaged negative index stays in 1..3", -5, {}, true, 1},
-                      PrizeCase{"index above the count stays in 1..3", 7, {1, 3}, true, 2}));
+    ::testing::Values(
+        PrizeCase{"next higher", 1, {1}, true, 2}, PrizeCase{"skips owned", 1, {1, 2}, true, 3},
+        PrizeCase{"wraps to 1", 3, {2, 3}, true, 1},
+        PrizeCase{"wraps back to itself", 2, {1, 3}, true, 2},
+        PrizeCase{"stored 0 starts at 1", 0, {}, true, 1},
+        PrizeCase{"all owned", 3, {1, 2, 3}, false, 3},
+        PrizeCase{"damaged negative index stays in 1..3", -5, {}, true, 1},
+        PrizeCase{"index above the count stays in 1..3", 7, {1, 3}, true, 2},
+        PrizeCase{"largest stored index stays in 1..3", INT_MAX, {1}, true, 2},
+        PrizeCase{"largest stored index, all owned", INT_MAX, {1, 2, 3}, false, INT_MAX},
+        // The key the index would wrap round to is owned: no prize all the same.
+        PrizeCase{"largest stored index with the next key owned", INT_MAX, {INT_MIN, 1}, true, 2}));
 
 TEST_F(ShopTest, UnlockPrizeOnAFreshInstallOwnsAndSelectsPrizeOneAndMovesToTwo) {
   Shop& shop = Wake();

@@ -179,7 +179,7 @@ TEST(CatDeath, ReleasesFixedAndSpringJointsAndLeavesCharacterJoints) {
   Services::Set<IHaptics>(std::make_unique<RecordingHaptics>());
   DeclareCatRigSettings();
   scene.SpawnFloor();
-  Cat& cat = BuildCatRig({"EnemyCat", false, LayerMask::NameToLayer("Enemy"), {}, 0});
+  Cat& cat = BuildCatRig({.name = "EnemyCat", .side = CatSide::Opponent, .layer = "Enemy"});
   cat.minAttackRand = cat.maxAttackRand = 1000000;
   std::vector<std::string> broken;
   scene.physics().AddJointBreakListener([&](const Joint& j) {

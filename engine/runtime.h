@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/component_index.h"
 #include "engine/routine_runner.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -121,6 +122,8 @@ class Runtime {
   void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
   void OnComponentAttached(Component& component);
   std::vector<GameObject*> LiveObjects() const;
+  /// The live components by class, for the look-ups by type.
+  const ComponentIndex& componentIndex() const { return componentIndex_; }
   RoutineRunner& routines() { return routines_; }
   const InputFrame& input() const { return input_; }
   const std::string& activeSceneName() const { return activeScene_; }
@@ -160,6 +163,7 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order, for the phases
+  ComponentIndex componentIndex_;                     // the same, by class and scene order
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<std::unique_ptr<Subsystem>> owned_;
   std::vector<Subsystem*> subsystems_;

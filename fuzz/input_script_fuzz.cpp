@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     const paw::InputScript script = paw::InputScript::Parse(text, "fuzz.jsonl");
-    paw::InputScript::Hooks hooks{[](bool) {}, [](double seconds) {
+    paw::InputScript::Hooks hooks{[](bool) {},
+                                  [](double seconds) {
                                     if (!(seconds >= 0 && seconds <= 3155760000.0))
                                       Fault("clock_advance out of range", std::to_string(seconds));
                                   },

@@ -10,9 +10,9 @@
 // constraints, contacts and collision filter) with nothing of the runtime around it; each
 // iteration first runs a frame of the fight, untimed, so the world keeps fighting.
 // The ratio of the two is the cost of the runtime's physics (target: at most 1.08).
-// BM_HundredRayCasts: a hundred Physics::Raycast calls between two frames, as a frame of
-// the game might make; its counter per_physics_step is that cost over one physics phase
-// (target: below 1).
+// BM_HundredRayCasts: a hundred camera rays (Physics::Raycast) between two frames, as a
+// frame of the game might cast; its counter per_physics_step is that cost over one physics
+// phase (target: below 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "engine/runtime.h"
 #include "fighters/cat.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "scenes/cat_sparring_scene.h"
 
 namespace paw {
@@ -37,6 +38,7 @@ struct Fight {
     Settings::SetFromText("CatSparring.playerEnergy", "1000000000");
     Settings::SetFromText("CatSparring.enemyEnergy", "1000000000");
     runtime.AddSubsystem(physics);
+    Screen::SetSize(540, 960);  // a portrait phone, as the game is laid out for
     Random::InitState(7);
     runtime.LoadSceneNow(kCatSparringScene);
     for (Cat* c : FindObjectsOfType<Cat>())
@@ -96,17 +98,20 @@ BENCHMARK(BM_FightRawBulletStep)->UseManualTime();
 
 void BM_HundredRayCasts(benchmark::State& state) {
   Fight f;
+  Camera* camera = FindObjectOfType<Camera>();
+  if (!camera) return state.SkipWithError("the scene has no camera");
   double physics = 0, rays = 0;
   int hits = 0;
   for (auto _ : state) {
     f.Frame();
     physics += f.runtime.lastPhaseTimes().physics;
     const auto start = std::chrono::steady_clock::now();
+    // Camera rays through a 10 x 10 grid over the screen, as taps on the fight would pick.
     for (int i = 0; i < 100; ++i) {
-      // A fan of rays from beside the cats across the fight.
-      const float t = static_cast<float>(i) / 100.0f;
+      const Vec3 screen{Screen::width() * (0.05f + 0.1f * static_cast<float>(i % 10)),
+                        Screen::height() * (0.05f + 0.1f * static_cast<float>(i / 10)), 0};
       RaycastHit hit;
-      hits += Physics::Raycast(Vec3{3, 0.2f + 0.6f * t, 0.2f + 1.2f * t}, Vec3{-1, 0, 0}, hit);
+      hits += Physics::Raycast(camera->ScreenPointToRay(screen), hit);
     }
     const double took = SecondsSince(start);
     rays += took;

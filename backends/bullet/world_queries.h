@@ -10,7 +10,7 @@ namespace paw {
 
 /// The nearest collider on the masked layers along `ray`, up to `maxDistance`; objects that
 /// are switched off are passed through.
-bool CastRay(const btCollisionWorld& world, const Ray& ray, float maxDistance, int layerMask,
+bool CastRay(btCollisionWorld& world, const Ray& ray, float maxDistance, int layerMask,
              RaycastHit* hit);
 
 }  // namespace paw

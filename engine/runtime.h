@@ -32,8 +32,8 @@
 
 namespace paw {
 
-/// A piece of the platform that lives beside the scene: the physics world, the animation
-/// player, a renderer. The runtime calls it in named slots, always in this order:
+/// A piece of the platform that lives beside the scene: the physics world, the widget
+/// system. The runtime calls it in named slots, always in this order:
 ///   BeginFrame -> (per fixed step) BeforePhysicsStep -> PhysicsStep -> contacts
 ///   (StepContacts dispatched, then AfterContacts) -> Animate -> EndFrame
 /// Subsystems are called in the order they were added within each slot.
@@ -43,7 +43,8 @@ class Subsystem {
   /// At the end of the begin phase: this frame's input is in place, focus changes and
   /// queued work have been delivered, no component has started or updated yet.
   virtual void BeginFrame() {}
-  /// Before each physics step, after FixedUpdate: where muscles and soft bodies act.
+  /// Before each physics step, after FixedUpdate: the last moment to act on the bodies
+  /// before they are stepped.
   virtual void BeforePhysicsStep(float /*dt*/) {}
   /// One physics step of `dt`. No game code runs inside it.
   virtual void PhysicsStep(float /*dt*/) {}

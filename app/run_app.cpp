@@ -17,6 +17,7 @@
 #include "app/input_script.h"
 #include "app/message_text.h"
 #include "app/review_dialog.h"
+#include "app/save_notice.h"
 #include "app/services_setup.h"
 #include "app/trace_writer.h"
 #include "app/tracing_store.h"
@@ -84,7 +85,8 @@ int RunGame(const AppOptions& options) {
   storeOptions.backups = kSaveBackups;
   storeOptions.backupFailed = [](const std::string& message) { Log::Error(message); };
   auto sqlite = std::make_unique<SqliteStore>(options.dataDir / "save.db", storeOptions);
-  if (sqlite->recovery()) ReportRecovery(*sqlite->recovery(), sqlite->path(), trace.get());
+  const bool saveRecovered = sqlite->recovery().has_value();
+  if (saveRecovered) ReportRecovery(*sqlite->recovery(), sqlite->path(), trace.get());
   if (trace)
     Services::Set<IStore>(std::make_unique<TracingStore>(std::move(sqlite), *trace));
   else
@@ -110,6 +112,12 @@ int RunGame(const AppOptions& options) {
 
   if (script) script->Apply(0, runtime.nextInput(), hooks);
   runtime.LoadSceneNow(options.scene);
+  if (!options.headless && saveRecovered)
+    SaveNotice::Show(
+        "Your save was damaged, so the game\n"
+        "went back to its last good copy.\n"
+        "The damaged file is kept in\n"
+        "the game's data folder.");
   if (options.headless) {
     HeadlessLoop(runtime, options.dt, options.frames, script ? &*script : nullptr, hooks).Run();
   } else {

@@ -150,6 +150,8 @@ void Runtime::FixedPhase() {
     for (size_t i = 0; i < components_.size(); ++i)
       if (Runs(*components_[i])) components_[i]->FixedUpdate();
     for (Subsystem* s : subsystems_)
+      s->BeforePhysicsStep(clock_.fixedDeltaTime);
+    for (Subsystem* s : subsystems_)
       s->PhysicsStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
     clock_.deltaTime = frameDelta;

@@ -40,6 +40,8 @@ class Subsystem {
   virtual void OnSceneLoading(std::string_view /*name*/) {}
   /// After the new scene has woken.
   virtual void OnSceneLoaded(std::string_view /*name*/) {}
+  /// In each fixed step after FixedUpdate, before any subsystem's physics step.
+  virtual void BeforePhysicsStep(float /*dt*/) {}
   /// One physics step of `dt` after FixedUpdate, including the contact dispatch.
   virtual void PhysicsStep(float /*dt*/) {}
   /// Once per frame after Update, before routines resume.

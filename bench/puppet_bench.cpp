@@ -10,10 +10,11 @@
 // phase: the muscles, the world's sync of the components, Bullet's step, the write-back, the
 // joint checks, the manifold read and the contact dispatch.
 // BM_PuppetRigRawBulletStep: stepSimulation of that very Bullet world, with nothing of the
-// runtime around it (and no muscles: the bodies keep what the last drive gave them).
+// runtime around it; an uncounted runtime frame before each keeps the rig on its muscles.
 // The ratio of the last two is the runtime's cost for a puppet rig (target: at most 1.3).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -155,12 +156,19 @@ void BM_PuppetRigRawBulletStep(benchmark::State& state) {
   Rig rig;
   btDiscreteDynamicsWorld& world = rig.physics.world().dynamicsWorld();
   const float dt = Time::fixedDeltaTime();
-  for (auto _ : state)
+  for (auto _ : state) {
+    // A runtime frame, not counted, keeps the rig standing on its muscles as it does in the
+    // other benchmark; without them it would fall into a heap with other contacts to solve.
+    rig.runtime.Frame(dt);
+    const auto start = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
   state.counters["bodies"] = static_cast<double>(world.getNumCollisionObjects());
   state.counters["constraints"] = static_cast<double>(world.getNumConstraints());
 }
-BENCHMARK(BM_PuppetRigRawBulletStep);
+BENCHMARK(BM_PuppetRigRawBulletStep)->UseManualTime();
 
 }  // namespace
 }  // namespace paw

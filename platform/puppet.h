@@ -50,8 +50,8 @@ class Puppet : public Behaviour<Puppet> {
   float muscleDamper = 63;
   /// Position spring (per second squared, per metre) and damping (per second), likewise. A
   /// body that carries its own weight on its pin alone sags by gravity / pinSpring (1 cm at
-  /// the default). The step length caps what either spring can do: above 1 / step² (2500 at
-  /// 50 steps a second) a stiffer spring follows no closer.
+  /// the default). The step length caps what either spring can do: beyond 1 / step² (2500 at
+  /// 50 steps a second) a stiffer spring follows little closer.
   float pinSpring = 1000;
   float pinDamper = 63;
   /// Overall strength of the muscles and of the pins, 0 (off) to 1 (full).

@@ -81,8 +81,8 @@ void Runtime::Frame(double realDt) {
     clock_.inFixedStep = true;
     TimePhase(phaseTimes_.fixedUpdate, [&] { FixedUpdateComponents(); });
     TimePhase(phaseTimes_.beforePhysics, [&] {
-      for (Subsystem* s : subsystems_)
-        s->BeforePhysicsStep(clock_.fixedDeltaTime);
+      for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->BeforePhysicsStep(clock_.fixedDeltaTime);
     });
     TimePhase(phaseTimes_.physics, [&] { StepPhysics(); });
     TimePhase(phaseTimes_.contacts, [&] { DispatchContacts(); });
@@ -157,15 +157,16 @@ void Runtime::FixedUpdateComponents() {
 }
 
 void Runtime::StepPhysics() {
-  for (Subsystem* s : subsystems_)
-    s->PhysicsStep(clock_.fixedDeltaTime);
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->PhysicsStep(clock_.fixedDeltaTime);
 }
 
 void Runtime::DispatchContacts() {
-  for (Subsystem* s : subsystems_)
-    if (const ContactBuffer* contacts = s->StepContacts()) contactDispatcher_.Dispatch(*contacts);
-  for (Subsystem* s : subsystems_)
-    s->AfterContacts();
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    if (Subsystem* s = subsystems_[i])
+      if (const ContactBuffer* contacts = s->StepContacts()) contactDispatcher_.Dispatch(*contacts);
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->AfterContacts();
 }
 
 void Runtime::UpdateComponents() {
@@ -174,8 +175,8 @@ void Runtime::UpdateComponents() {
 }
 
 void Runtime::Animate() {
-  for (Subsystem* s : subsystems_)
-    s->Animate(clock_.deltaTime);
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->Animate(clock_.deltaTime);
 }
 
 void Runtime::EndFrame() {
@@ -185,8 +186,8 @@ void Runtime::EndFrame() {
     requestedScene_.clear();
     PerformLoad(name);
   }
-  for (Subsystem* s : subsystems_)
-    s->EndFrame();
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->EndFrame();
   for (RuntimeObserver* o : observers_)
     o->OnFrameEnd();
 }
@@ -336,8 +337,8 @@ void Runtime::DestroyObjects(const std::vector<GameObject*>& dying) {
       c->destroyRequested_ = true;
       if (c->awoken_) c->OnDestroy();
     }
-    for (Subsystem* s : subsystems_)
-      s->OnObjectDestroyed(*go);
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+      subsystems_[i]->OnObjectDestroyed(*go);
   }
   // A surviving parent lets go of its dying child; links inside the batch are cut so no
   // destructor follows them.
@@ -397,8 +398,8 @@ void Runtime::PerformLoad(const std::string& name) {
   pendingDestroys_.clear();
   fixedAccumulator_ = 0;
 
-  for (Subsystem* s : subsystems_)
-    s->OnSceneLoading(name);
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->OnSceneLoading(name);
   activeScene_ = name;
   const size_t firstNew = objects_.size();
   building_ = true;
@@ -407,8 +408,8 @@ void Runtime::PerformLoad(const std::string& name) {
   // The new scene wakes in creation order; objects made during an Awake wake as they are made.
   for (size_t i = firstNew; i < objects_.size(); ++i)
     if (objects_[i]->activeInHierarchy()) Wake(*objects_[i]);
-  for (Subsystem* s : subsystems_)
-    s->OnSceneLoaded(name);
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->OnSceneLoaded(name);
   for (RuntimeObserver* o : observers_)
     o->OnSceneLoaded(name);
 }

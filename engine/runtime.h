@@ -212,6 +212,9 @@ class Runtime {
   std::vector<Component*> components_;                // creation order, for the phases
   ComponentIndex componentIndex_;                     // the same, by class and scene order
   std::vector<PendingDestroy> pendingDestroys_;
+  // Walked by index everywhere: the first animator or puppet to wake adds its pass, possibly
+  // while this list is being walked (a contact handler that clones a rig), and it joins in
+  // from there on.
   std::vector<Subsystem*> subsystems_;
   std::vector<RuntimeObserver*> observers_;
   RoutineRunner routines_;

@@ -4,16 +4,20 @@
 // is built apart from the other tests.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "app/fight_trace.h"
+#include "app/trace_writer.h"
 #include "engine/runtime.h"
 #include "fighters/cat.h"
 #include "platform/haptics.h"
 #include "platform/physics.h"
 #include "scenes/cat_sparring_scene.h"
 #include "tests/support/physics_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -225,6 +229,44 @@ TEST_F(CatSparringFight, WholeFramesAllocateNothing) {
   EXPECT_GT(attacksEnded, 10) << "and back to Normal";
   EXPECT_TRUE(player->energy < playerEnergy || enemy->energy < enemyEnergy) << "hits land";
   EXPECT_EQ(allocated, 0);
+}
+
+// With the fight's trace watching, a frame allocates only when the trace has something to
+// write (a cat's state or energy changed, so it makes an event line); the frames between
+// those allocate nothing.
+TEST_F(CatSparringFight, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
+  TempDir dir("pawstrike-alloc-trace");
+  TraceWriter trace(dir.path() / "t.jsonl");
+  FightTrace watching(trace, runtime(), physics(), nullptr);
+  Fight(600);
+  struct Seen {
+    CatState state;
+    float energy;
+  };
+  auto seen = [&] {
+    return std::array<Seen, 2>{
+        {{player->currentState, player->energy}, {enemy->currentState, enemy->energy}}};
+  };
+  std::array<Seen, 2> before = seen();
+  long quietFrames = 0, quietAllocations = 0, writingFrames = 0;
+  allocations = 0;
+  counting = true;
+  Fight(600, [&] {
+    counting = false;
+    const std::array<Seen, 2> after = seen();
+    bool writes = false;
+    for (size_t i = 0; i < after.size(); ++i)
+      writes = writes || after[i].state != before[i].state || after[i].energy != before[i].energy;
+    (writes ? writingFrames : quietFrames) += 1;
+    if (!writes) quietAllocations += allocations;
+    before = after;
+    allocations = 0;
+    counting = true;
+  });
+  counting = false;
+  EXPECT_GT(writingFrames, 10) << "states and energies change throughout";
+  EXPECT_GT(quietFrames, 100);
+  EXPECT_EQ(quietAllocations, 0);
 }
 
 }  // namespace

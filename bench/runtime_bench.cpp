@@ -1,6 +1,6 @@
-// Benchmarks of the component runtime: what one frame costs per component, and how long a
+// Benchmarks of the component runtime: what one frame costs per component, how long a
 // scene of a thousand objects takes to load (the old scene's teardown included, as in a
-// stage restart).
+// stage restart), and what starting and ending a routine costs.
 #include <benchmark/benchmark.h>
 
 #include "engine/runtime.h"
@@ -50,6 +50,34 @@ void BM_LoadScene1000Objects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
+
+// Starts a routine that waits one frame and ends, as a fighter's state routine does at
+// each state change.
+class Starter : public Behaviour<Starter> {
+ public:
+  Routine OneFrame() { co_await NextFrame{}; }
+};
+
+// 100 routines started and, one frame later, ended and cleared away, per iteration: the
+// cost of a routine's life outside its own body (its slot, its frame, its handle, the
+// runner's lists). Counter routine_life: time per routine.
+void BM_StartAndEndRoutines(benchmark::State& state) {
+  constexpr int kRoutines = 100;
+  Runtime runtime;
+  auto& starter = GameObject::Create("Starter").AddComponent<Starter>();
+  const double dt = Time::fixedDeltaTime();
+  runtime.Frame(dt);
+  for (auto _ : state) {
+    for (int i = 0; i < kRoutines; ++i)
+      starter.StartRoutine(starter.OneFrame());
+    runtime.Frame(dt);  // every one of them ends here
+  }
+  if (runtime.routines().count() != 0) state.SkipWithError("routines were left running");
+  state.counters["routine_life"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StartAndEndRoutines);
 
 }  // namespace
 }  // namespace paw

@@ -41,7 +41,7 @@ RoutineHandle Component::StartRoutine(std::string_view name) {
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-  if (auto slot = handle.slot_.lock(); slot && slot->owner == this)
+  if (auto slot = handle.Lock(); slot && slot->owner == this)
     Runtime::Current().routines().Stop(*slot);
 }
 

@@ -1,4 +1,5 @@
 // The routine runner: one slot per started routine, resumed once per frame in start order.
+// Slots and frames of ended routines are kept and reused.
 #include "engine/routine_runner.h"
 
 #include <algorithm>
@@ -8,22 +9,41 @@
 namespace paw {
 
 using detail::RoutineSlot;
+using detail::SlotUse;
 
 RoutineRunner::~RoutineRunner() {
   StopAll();
 }
 
+RoutineSlot& RoutineRunner::TakeSlot() {
+  RoutineSlot* slot = nullptr;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slots_.push_back(std::make_shared<RoutineSlot>());
+    slot = slots_.back().get();
+    // Room enough that clearing slots away never has to grow the free list.
+    free_.reserve(slots_.capacity());
+  }
+  ++slot->use;
+  slot->lastStepFrame = -1;
+  slot->finished = slot->stopped = slot->running = slot->waiting = false;
+  slot->waiters.clear();
+  return *slot;
+}
+
 RoutineHandle RoutineRunner::Start(Component& owner, Routine routine, int frame) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
-  auto slot = std::make_shared<RoutineSlot>();
-  slot->frame = handle;
-  slot->owner = &owner;
-  slot->ownerRef = Ref<Component>(&owner);
-  handle.promise().slot = slot.get();
-  slots_.push_back(slot);
-  RoutineHandle result{std::weak_ptr<RoutineSlot>(slot)};
-  Resume(*slot, frame);
+  RoutineSlot& slot = TakeSlot();
+  slot.frame = handle;
+  slot.owner = &owner;
+  slot.ownerRef = Ref<Component>(&owner);
+  handle.promise().slot = &slot;
+  active_.push_back(&slot);
+  RoutineHandle result{slot.weak_from_this(), slot.use};
+  Resume(slot, frame);
   return result;
 }
 
@@ -48,13 +68,18 @@ void RoutineRunner::Finish(RoutineSlot& slot, int frame) {
   slot.finished = true;
   ReleaseFrame(slot);
   // Whoever waited on this routine goes on right away, in the same pass.
-  auto waiters = std::move(slot.waiters);
-  for (auto& weak : waiters) {
-    auto waiter = weak.lock();
-    if (!waiter || !waiter->waiting || waiter->stopped) continue;
-    waiter->waiting = false;
-    Resume(*waiter, frame);
+  std::vector<SlotUse> waiters;
+  waiters.swap(slot.waiters);
+  for (const SlotUse& entry : waiters) {
+    RoutineSlot& waiter = *entry.slot;
+    if (waiter.use != entry.use || !waiter.waiting || waiter.stopped) continue;
+    waiter.waiting = false;
+    Resume(waiter, frame);
   }
+  // The list's room goes back to the slot, unless the slot already holds another routine
+  // that has waiters of its own.
+  waiters.clear();
+  if (slot.waiters.empty()) slot.waiters.swap(waiters);
 }
 
 void RoutineRunner::ReleaseFrame(RoutineSlot& slot) {
@@ -68,53 +93,55 @@ void RoutineRunner::Stop(RoutineSlot& slot) {
   slot.stopped = true;
   ReleaseFrame(slot);
   // A stopped routine has ended too: its waiters go on at their next resumption.
-  for (auto& weak : slot.waiters)
-    if (auto waiter = weak.lock()) waiter->waiting = false;
+  for (const SlotUse& entry : slot.waiters)
+    if (entry.slot->use == entry.use) entry.slot->waiting = false;
   slot.waiters.clear();
 }
 
 void RoutineRunner::ResumeAll(int frame) {
   // Routines started during this pass are appended and have had their step for this frame.
-  const size_t count = slots_.size();
-  for (size_t i = 0; i < count && i < slots_.size(); ++i) {
-    std::shared_ptr<RoutineSlot> slot = slots_[i];
-    if (slot->finished || slot->stopped || slot->waiting || slot->lastStepFrame == frame) continue;
-    Resume(*slot, frame);
+  const size_t count = active_.size();
+  for (size_t i = 0; i < count && i < active_.size(); ++i) {
+    RoutineSlot& slot = *active_[i];
+    if (slot.finished || slot.stopped || slot.waiting || slot.lastStepFrame == frame) continue;
+    Resume(slot, frame);
   }
   Compact();
 }
 
 void RoutineRunner::StopOwnedBy(const GameObject& object) {
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    std::shared_ptr<RoutineSlot> slot = slots_[i];
-    if (!slot->finished && !slot->stopped && &slot->owner->gameObject() == &object) Stop(*slot);
+  for (size_t i = 0; i < active_.size(); ++i) {
+    RoutineSlot& slot = *active_[i];
+    if (!slot.finished && !slot.stopped && &slot.owner->gameObject() == &object) Stop(slot);
   }
 }
 
 void RoutineRunner::StopOwnedBy(const Component& owner) {
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    std::shared_ptr<RoutineSlot> slot = slots_[i];
-    if (!slot->finished && !slot->stopped && slot->owner == &owner) Stop(*slot);
+  for (size_t i = 0; i < active_.size(); ++i) {
+    RoutineSlot& slot = *active_[i];
+    if (!slot.finished && !slot.stopped && slot.owner == &owner) Stop(slot);
   }
 }
 
 void RoutineRunner::StopAll() {
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    std::shared_ptr<RoutineSlot> slot = slots_[i];
-    Stop(*slot);
-  }
+  for (size_t i = 0; i < active_.size(); ++i)
+    Stop(*active_[i]);
   Compact();
 }
 
 void RoutineRunner::Compact() {
-  std::erase_if(slots_, [](const std::shared_ptr<RoutineSlot>& s) {
-    return (s->finished || s->stopped) && !s->running;
+  std::erase_if(active_, [this](RoutineSlot* slot) {
+    if (!(slot->finished || slot->stopped) || slot->running) return false;
+    slot->owner = nullptr;
+    slot->ownerRef = {};
+    free_.push_back(slot);
+    return true;
   });
 }
 
 void RoutineRunner::Wait(RoutineSlot& waiting, RoutineSlot& target) {
   Park(waiting);
-  target.waiters.push_back(waiting.weak_from_this());
+  target.waiters.push_back(SlotUse{&waiting, waiting.use});
 }
 
 std::uint64_t RoutineRunner::Park(RoutineSlot& waiting) {
@@ -130,18 +157,33 @@ void RoutineRunner::Wake(RoutineSlot& parked, std::uint64_t wait) {
 
 // ---- the game-facing side of routines ----
 
-bool RoutineHandle::IsRunning() const {
+namespace detail {
+void* AllocateRoutineFrame(std::size_t size) {
+  if (Runtime::HasCurrent()) return Runtime::Current().routines().framePool().Allocate(size);
+  return RoutineFramePool::AllocateUnpooled(size);
+}
+
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
+  if (Runtime::HasCurrent())
+    Runtime::Current().routines().framePool().Free(frame, size);
+  else
+    RoutineFramePool::FreeUnpooled(frame);
+}
+}  // namespace detail
+
+std::shared_ptr<RoutineSlot> RoutineHandle::Lock() const {
   auto slot = slot_.lock();
+  if (slot && slot->use != use_) slot.reset();
+  return slot;
+}
+
+bool RoutineHandle::IsRunning() const {
+  auto slot = Lock();
   return slot && !slot->finished && !slot->stopped;
 }
 
-bool RoutineHandle::Awaiter::await_ready() const noexcept {
-  auto slot = target.lock();
-  return !slot || slot->finished || slot->stopped;
-}
-
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle waiting) {
-  RoutineRunner::Wait(*waiting.promise().slot, *target.lock());
+  RoutineRunner::Wait(*waiting.promise().slot, *target.Lock());
 }
 
 ParkedRoutine ParkedRoutine::Park(Routine::Handle waiting) {
@@ -160,11 +202,9 @@ void ParkedRoutine::Wake() {
 bool Routine::ChildAwaiter::await_suspend(Routine::Handle waiting) {
   RoutineSlot& parent = *waiting.promise().slot;
   Runtime& runtime = Runtime::Current();
-  RoutineHandle handle =
-      runtime.routines().Start(*parent.owner, std::move(child), runtime.clock().frameCount);
-  if (!handle.IsRunning()) return false;  // ended within its first step: go straight on
-  started = handle.slot_;
-  RoutineRunner::Wait(parent, *started.lock());
+  started = runtime.routines().Start(*parent.owner, std::move(child), runtime.clock().frameCount);
+  if (!started.IsRunning()) return false;  // ended within its first step: go straight on
+  RoutineRunner::Wait(parent, *started.Lock());
   return true;
 }
 

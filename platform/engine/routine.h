@@ -6,6 +6,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -15,7 +16,11 @@ namespace paw {
 
 namespace detail {
 struct RoutineSlot;
-}
+/// Memory for routine frames, from the current runtime's pool of ended frames (the heap
+/// when no runtime runs): a fighter starts a routine at every state change.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 class Routine {
  public:
@@ -28,6 +33,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::FreeRoutineFrame(frame, size);
+    }
 
     detail::RoutineSlot* slot = nullptr;
     std::exception_ptr error;
@@ -65,33 +74,46 @@ class Routine {
   Handle handle_;
 };
 
-/// Weak handle to a started routine: tells whether it still runs and can be awaited.
+/// Weak handle to a started routine: tells whether it still runs and can be awaited. The
+/// runner reuses the slot of an ended routine for a later one; the handle names the slot's
+/// use it was given for, so it never mistakes the later routine for its own.
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  explicit RoutineHandle(std::weak_ptr<detail::RoutineSlot> slot) : slot_(std::move(slot)) {}
+  RoutineHandle(std::weak_ptr<detail::RoutineSlot> slot, std::uint64_t use)
+      : slot_(std::move(slot)), use_(use) {}
 
   /// True while the routine has neither ended nor been stopped.
   bool IsRunning() const;
   explicit operator bool() const { return IsRunning(); }
 
-  struct Awaiter {
-    std::weak_ptr<detail::RoutineSlot> target;
-    bool await_ready() const noexcept;
-    void await_suspend(Routine::Handle waiting);
-    void await_resume() const noexcept {}
-  };
-  Awaiter operator co_await() const { return Awaiter{slot_}; }
+  struct Awaiter;
+  Awaiter operator co_await() const;
 
  private:
   friend class Component;
   friend struct Routine::ChildAwaiter;
+  /// The slot while it still holds this handle's routine (ended or not), else null.
+  std::shared_ptr<detail::RoutineSlot> Lock() const;
+
   std::weak_ptr<detail::RoutineSlot> slot_;
+  std::uint64_t use_ = 0;
 };
+
+struct RoutineHandle::Awaiter {
+  RoutineHandle target;
+  bool await_ready() const noexcept { return !target.IsRunning(); }
+  void await_suspend(Routine::Handle waiting);
+  void await_resume() const noexcept {}
+};
+
+inline RoutineHandle::Awaiter RoutineHandle::operator co_await() const {
+  return Awaiter{*this};
+}
 
 struct Routine::ChildAwaiter {
   Routine child;
-  std::weak_ptr<detail::RoutineSlot> started;
+  RoutineHandle started;
   bool await_ready() const noexcept { return !child; }
   /// Starts the child at once; suspends only if it did not end within its first step.
   bool await_suspend(Routine::Handle waiting);
@@ -114,6 +136,7 @@ class ParkedRoutine {
 
  private:
   std::weak_ptr<detail::RoutineSlot> slot_;
+  /// The slot's wait number, which keeps counting when the slot is reused for another routine.
   std::uint64_t park_ = 0;
 };
 

@@ -4,16 +4,20 @@
 // is built apart from the other tests.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "app/fight_trace.h"
+#include "app/trace_writer.h"
 #include "engine/runtime.h"
 #include "fighters/cat.h"
 #include "platform/haptics.h"
 #include "platform/physics.h"
 #include "scenes/cat_sparring_scene.h"
 #include "tests/support/physics_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -153,41 +157,116 @@ class QuietHaptics final : public IHaptics {
 };
 
 // The game's own scene: two cats sparring, the player's cat tapping whenever it can strike.
-// What is counted is the physics of every step (the sync, Bullet's step, the contact read
-// and the dispatch with the cats' own handlers); the cats' state changes start routines,
-// whose frames are the game's to allocate.
-TEST_F(SteadyFight, CatSparringPhysicsStepsAllocateNothing) {
-  Services::Set<IHaptics>(std::make_unique<QuietHaptics>());
-  RegisterCatSparring();
-  // Energy enough for the whole run: the round goes on.
-  ASSERT_FALSE(Settings::SetFromText("CatSparring.playerEnergy", "1000000"));
-  ASSERT_FALSE(Settings::SetFromText("CatSparring.enemyEnergy", "1000000"));
-  SetFrameDelta(1.0 / 60.0);
-  Random::InitState(7);
-  runtime().LoadSceneNow(kCatSparringScene);
-  Cat* player = nullptr;
-  for (Cat* c : FindObjectsOfType<Cat>())
-    if (c->isPlayer) player = c;
-  ASSERT_TRUE(player);
-  int strikes = 0;
-  auto fight = [&](int frames) {
+// The energies are large enough that the round goes on however long the test plays.
+class CatSparringFight : public ::testing::Test, public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    Services::Set<IHaptics>(std::make_unique<QuietHaptics>());
+    RegisterCatSparring();
+    ASSERT_FALSE(Settings::SetFromText("CatSparring.playerEnergy", "1000000"));
+    ASSERT_FALSE(Settings::SetFromText("CatSparring.enemyEnergy", "1000000"));
+    SetFrameDelta(1.0 / 60.0);
+    Random::InitState(7);
+    runtime().LoadSceneNow(kCatSparringScene);
+    for (Cat* c : FindObjectsOfType<Cat>())
+      (c->isPlayer ? player : enemy) = c;
+    ASSERT_TRUE(player && enemy);
+  }
+
+  /// Plays `frames` frames; `perFrame` runs after each one.
+  template <class F>
+  void Fight(int frames, F&& perFrame) {
     for (int i = 0; i < frames; ++i) {
       if (player->currentState == CatState::Normal) {
         runtime().nextInput().pointerDown = true;
         ++strikes;
       }
       Step();
+      perFrame();
     }
-  };
-  fight(600);
+  }
+  void Fight(int frames) {
+    Fight(frames, [] {});
+  }
+
+  Cat* player = nullptr;
+  Cat* enemy = nullptr;
+  int strikes = 0;
+};
+
+// What is counted is the physics of every step (the sync, Bullet's step, the contact read
+// and the dispatch with the cats' own handlers).
+TEST_F(CatSparringFight, PhysicsStepsAllocateNothing) {
+  Fight(600);
   strikes = 0;
   PhysicsSlotsWindow window;
   runtime().AddSubsystem(window);
   allocations = 0;
-  fight(600);
+  Fight(600);
   runtime().RemoveSubsystem(window);
   EXPECT_GT(strikes, 3);
   EXPECT_EQ(allocations.load(), 0);
+}
+
+// Whole frames: input, steps, updates, the cats' state routines (a new one at every state
+// change) and the end of the frame. Once every kind of routine has run a few times, their
+// slots and frames are reused and nothing reaches the heap.
+TEST_F(CatSparringFight, WholeFramesAllocateNothing) {
+  Fight(600);  // warm: every state routine of both cats has started and ended
+  strikes = 0;
+  int attacksBegun = 0, attacksEnded = 0;
+  CatState last = player->currentState;
+  const float playerEnergy = player->energy, enemyEnergy = enemy->energy;
+  const long allocated = AllocationsDuring([&] {
+    Fight(600, [&] {
+      if (last != CatState::Attack && player->currentState == CatState::Attack) ++attacksBegun;
+      if (last == CatState::Attack && player->currentState == CatState::Normal) ++attacksEnded;
+      last = player->currentState;
+    });
+  });
+  EXPECT_GT(strikes, 10);
+  EXPECT_GT(attacksBegun, 10) << "the player's cat goes from Normal to Attack again and again";
+  EXPECT_GT(attacksEnded, 10) << "and back to Normal";
+  EXPECT_TRUE(player->energy < playerEnergy || enemy->energy < enemyEnergy) << "hits land";
+  EXPECT_EQ(allocated, 0);
+}
+
+// With the fight's trace watching, a frame allocates only when the trace has something to
+// write (a cat's state or energy changed, so it makes an event line); the frames between
+// those allocate nothing.
+TEST_F(CatSparringFight, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
+  TempDir dir("pawstrike-alloc-trace");
+  TraceWriter trace(dir.path() / "t.jsonl");
+  FightTrace watching(trace, runtime(), physics(), nullptr);
+  Fight(600);
+  struct Seen {
+    CatState state;
+    float energy;
+  };
+  auto seen = [&] {
+    return std::array<Seen, 2>{
+        {{player->currentState, player->energy}, {enemy->currentState, enemy->energy}}};
+  };
+  std::array<Seen, 2> before = seen();
+  long quietFrames = 0, quietAllocations = 0, writingFrames = 0;
+  allocations = 0;
+  counting = true;
+  Fight(600, [&] {
+    counting = false;
+    const std::array<Seen, 2> after = seen();
+    bool writes = false;
+    for (size_t i = 0; i < after.size(); ++i)
+      writes = writes || after[i].state != before[i].state || after[i].energy != before[i].energy;
+    (writes ? writingFrames : quietFrames) += 1;
+    if (!writes) quietAllocations += allocations;
+    before = after;
+    allocations = 0;
+    counting = true;
+  });
+  counting = false;
+  EXPECT_GT(writingFrames, 10) << "states and energies change throughout";
+  EXPECT_GT(quietFrames, 100);
+  EXPECT_EQ(quietAllocations, 0);
 }
 
 }  // namespace

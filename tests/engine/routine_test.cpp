@@ -2,6 +2,8 @@
 // routine, and their end with their object's deactivation or destruction.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -245,6 +247,82 @@ TEST_F(Routines, ApplicationIsPlayingWhileFramesRun) {
   s.StartRoutine(s.ObservePlaying());
   scene.Step(2);
   EXPECT_TRUE(s.playingSeen);
+}
+
+// The runner reuses the slot of an ended routine for the next one it starts; a handle to the
+// ended routine must go on telling it ended, and stopping or awaiting it must not reach the
+// routine that holds the slot now.
+TEST_F(Routines, AHandleOfAnEndedRoutineIsNotFooledByItsSlotsNextRoutine) {
+  auto& s = SpawnStepper();
+  RoutineRunner& runner = scene.runtime().routines();
+  RoutineHandle ended = s.StartRoutine(s.Steps("a", 1));
+  scene.Step();
+  ASSERT_FALSE(ended.IsRunning());
+  const size_t slots = runner.slotCount();
+  RoutineHandle later = s.StartRoutine(s.Forever());
+  EXPECT_EQ(runner.slotCount(), slots) << "the ended routine's slot is reused";
+  EXPECT_FALSE(ended.IsRunning());
+  EXPECT_TRUE(later.IsRunning());
+  s.StopRoutine(ended);
+  EXPECT_TRUE(later.IsRunning()) << "stopping the ended routine stopped its slot's next one";
+  s.StartRoutine(s.AwaitHandle("w", &ended));
+  scene.Step(2);
+  EXPECT_TRUE(later.IsRunning());
+  EXPECT_EQ(log, (MomentLog{"a0@0", "a.end@1", "tick0@1", "w.begin@1", "tick1@2", "w.after@2",
+                            "tick2@3", "w.done@3"}));
+}
+
+// Routine frames come from the runtime's pool of ended frames and go back to it. A frame
+// may outlive the runtime it was made in, or be made with none: it is freed all the same,
+// into the pool of whichever runtime runs when it ends.
+Routine WaitOneFrame() {
+  co_await NextFrame{};
+}
+
+TEST(RoutineFrames, AFrameEndedUnderALaterRuntimeJoinsThatRuntimesPool) {
+  auto first = std::make_unique<Runtime>();
+  Routine made = WaitOneFrame();
+  first.reset();
+  Runtime later;
+  RoutineFramePool& pool = later.routines().framePool();
+  ASSERT_EQ(pool.keptCount(), 0u);
+  made = Routine{};
+  EXPECT_EQ(pool.keptCount(), 1u);
+  Routine next = WaitOneFrame();
+  EXPECT_EQ(pool.keptCount(), 0u) << "the next frame of the same size takes the kept block";
+}
+
+TEST(RoutineFrames, AFrameMadeWithNoRuntimeEndsInTheRuntimeThatRuns) {
+  Routine made = WaitOneFrame();
+  Runtime runtime;
+  made = Routine{};
+  EXPECT_EQ(runtime.routines().framePool().keptCount(), 1u);
+}
+
+// Which blocks a pool hands out again: the kept one of the same size class, or a new one.
+struct FrameSizes {
+  std::size_t freed, asked;
+  bool kept, reused;
+};
+
+TEST(RoutineFramePoolTest, AKeptBlockServesFramesOfItsSizeClassOnly) {
+  const FrameSizes cases[] = {
+      {100, 100, true, true},   {100, 128, true, true},     {65, 120, true, true},
+      {100, 129, true, false},  {200, 100, true, false},    {64, 1, true, true},
+      {2048, 2000, true, true}, {3000, 3000, false, false},
+  };
+  for (const FrameSizes& c : cases) {
+    RoutineFramePool pool;
+    void* block = pool.Allocate(c.freed);
+    pool.Free(block, c.freed);
+    EXPECT_EQ(pool.keptCount(), c.kept ? 1u : 0u) << c.freed;
+    void* next = pool.Allocate(c.asked);
+    // A block given back to the heap may come back from it: only kept ones are compared.
+    if (c.kept) {
+      EXPECT_EQ(next == block, c.reused) << c.freed << " then " << c.asked;
+    }
+    pool.Free(next, c.asked);
+  }
 }
 
 }  // namespace

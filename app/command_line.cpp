@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/message_text.h"
 #include "platform/engine.h"
 
 namespace paw {
@@ -17,8 +18,38 @@ namespace {
 
 constexpr char kVersionLine[] = "pawstrike " PAW_VERSION;
 
+namespace fs = std::filesystem;
+
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return QuotedText(text);
+}
+
+fs::path Resolved(const fs::path& path) {
+  std::error_code ignored;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(path, ignored), ignored).lexically_normal();
+  if (!resolved.has_filename() && resolved.has_parent_path()) resolved = resolved.parent_path();
+  return resolved;
+}
+
+/// True when writing `output` would write into the data folder: a path inside it, or another
+/// name (a symbolic or hard link) of one of its files. The folder holds only the game's own
+/// files (the save, its backups, the logs of the services), and an output must never replace
+/// one of them.
+bool WritesIntoDataFolder(const fs::path& output, const fs::path& dataDir) {
+  const fs::path folder = Resolved(dataDir);
+  const fs::path target = Resolved(output);
+  for (fs::path p = target; !p.empty(); p = p.parent_path()) {
+    if (p == folder) return true;
+    if (p == p.parent_path()) break;
+  }
+  std::error_code error;
+  if (!fs::is_regular_file(target, error)) return false;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    if (it->is_regular_file(ignored) && fs::equivalent(it->path(), target, ignored)) return true;
+  }
+  return false;
 }
 
 CommandLine::Result Exit(int code, std::string out, std::string err) {
@@ -129,7 +160,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   if (auto extras = app.remaining(); !extras.empty()) {
     const std::string& first = extras.front();
     if (first.size() > 1 && first[0] == '-')
-      return Usage("unknown option " + first + " (see --help)");
+      return Usage("unknown option " + OneLineText(first, kQuotedTextLimit) + " (see --help)");
     return Usage("unexpected argument " + Quoted(first) + " (see --help)");
   }
 
@@ -154,7 +185,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
       return Usage("--set wants KEY=VALUE, got " + Quoted(assignment));
     std::string_view text(assignment);
     if (auto reason = Settings::SetFromText(text.substr(0, eq), text.substr(eq + 1)))
-      return Usage(*reason);
+      return Usage(OneLineText(*reason));
   }
 
   if (app.count("--scene")) options.scene = scene;
@@ -180,6 +211,14 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     if (!options.frames || *options.frames < 1)
       return Usage("--screenshot wants --frames N (N of 1 or more) to say which frame");
     options.screenshot = screenshot;
+  }
+
+  for (const auto& [flag, output] :
+       {std::pair{"--trace", options.traceFile}, std::pair{"--screenshot", options.screenshot}}) {
+    if (output && WritesIntoDataFolder(*output, options.dataDir))
+      return Usage(std::string(flag) + " " + Quoted(output->string()) +
+                   " would write into the data folder " + Quoted(options.dataDir.string()) +
+                   ", which holds the save; name a file elsewhere");
   }
 
   return Result{std::move(options), 0, "", ""};

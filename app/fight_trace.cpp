@@ -11,6 +11,8 @@ FightTrace::FightTrace(TraceWriter& trace, Runtime& runtime, BulletPhysics& phys
                        SdlHaptics* haptics)
     : trace_(trace), runtime_(runtime), physics_(physics), haptics_(haptics) {
   runtime_.AddObserver(*this);
+  // Made after a load, it finds that scene's cats at once.
+  OnSceneLoaded(runtime_.activeSceneName());
   jointListener_ = physics_.AddJointBreakListener([this](const Joint& joint) {
     const Rigidbody* other = joint.connectedBody.get();
     trace_.Write("joint_break", {{"object", joint.gameObject().name},
@@ -31,22 +33,25 @@ FightTrace::~FightTrace() {
 }
 
 void FightTrace::OnSceneLoaded(std::string_view) {
-  seen_.clear();
+  cats_.clear();
+  for (Cat* cat : FindObjectsOfType<Cat>(/*includeInactive=*/true))
+    cats_.push_back({cat});
 }
 
 void FightTrace::OnFrameEnd() {
-  for (Cat* cat : FindObjectsOfType<Cat>()) {
-    Seen& seen = seen_[cat->instanceId()];
-    const bool first = seen.state < 0;
+  for (Watched& watched : cats_) {
+    const Cat* cat = watched.cat.get();
+    if (!cat || !cat->gameObject().activeInHierarchy()) continue;
+    const bool first = watched.state < 0;
     const int state = static_cast<int>(cat->currentState);
     const std::string& name = cat->gameObject().name;
-    if (first || state != seen.state)
+    if (first || state != watched.state)
       trace_.Write("state",
                    {{"object", name}, {"state", std::string(Cat::StateName(cat->currentState))}});
-    if (first || cat->energy != seen.energy)
+    if (first || cat->energy != watched.energy)
       trace_.Write("energy", {{"object", name}, {"value", cat->energy}});
-    seen.state = state;
-    seen.energy = cat->energy;
+    watched.state = state;
+    watched.energy = cat->energy;
   }
 }
 

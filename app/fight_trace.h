@@ -1,12 +1,12 @@
 // FightTrace: the fight's part of the trace, recorded by watching. At the end of each frame
 // it writes a "state" and an "energy" event for every cat whose state or energy changed;
 // the physics world's joint-break hook gives "joint_break" events and the haptics
-// backend's listener "haptic" events.
+// backend's listener "haptic" events. The cats are found once per scene load and watched
+// through Refs.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "app/trace_writer.h"
 #include "backends/bullet/bullet_physics.h"
@@ -14,6 +14,8 @@
 #include "engine/runtime.h"
 
 namespace paw {
+
+class Cat;
 
 class FightTrace final : public RuntimeObserver {
  public:
@@ -28,8 +30,10 @@ class FightTrace final : public RuntimeObserver {
   void OnFrameEnd() override;
 
  private:
-  struct Seen {
-    int state = -1;
+  // A cat of the scene and what the trace last wrote of it.
+  struct Watched {
+    Ref<Cat> cat;
+    int state = -1;  // none written yet
     float energy = 0;
   };
 
@@ -38,7 +42,7 @@ class FightTrace final : public RuntimeObserver {
   BulletPhysics& physics_;
   SdlHaptics* haptics_;
   int jointListener_ = 0;
-  std::unordered_map<std::uint64_t, Seen> seen_;
+  std::vector<Watched> cats_;  // every cat of the scene, active or not, in creation order
 };
 
 }  // namespace paw

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/message_text.h"
 #include "app/usage_error.h"
 
 namespace paw {
@@ -16,8 +17,44 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The farthest a tap may land from the window's corner, in pixels, either way.
+constexpr double kMaxTapPixels = 100000;
+// The longest jump of the clock a line may ask for: a hundred years.
+constexpr double kMaxClockAdvanceSeconds = 100.0 * 365.25 * 24 * 3600;
+
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return QuotedText(text);
+}
+
+// A value as a message shows it: shallow, small values as JSON, anything else by its kind and
+// size, so that neither the depth nor the length of a line can blow up its message.
+std::string Shown(const nlohmann::json& value) {
+  constexpr std::size_t kMaxItems = 16;
+  constexpr int kMaxDepth = 3;
+  std::vector<std::pair<const nlohmann::json*, int>> pending{{&value, 0}};
+  std::size_t items = 0;
+  bool small = true;
+  while (small && !pending.empty()) {
+    const auto [item, depth] = pending.back();
+    pending.pop_back();
+    if (!item->is_structured()) continue;
+    if (depth >= kMaxDepth || item->size() > kMaxItems) small = false;
+    items += item->size();
+    small = small && items <= kMaxItems;
+    if (small)
+      for (const auto& child : *item)
+        pending.emplace_back(&child, depth + 1);
+  }
+  if (!small)
+    return std::string(value.is_array() ? "an array" : "an object") + " of " +
+           std::to_string(value.size()) + (value.size() == 1 ? " item" : " items");
+  return OneLineText(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                     kQuotedTextLimit);
+}
+
+bool InRange(const nlohmann::json& value, double limit) {
+  return value.is_number() && std::isfinite(value.get<double>()) &&
+         std::abs(value.get<double>()) <= limit;
 }
 
 std::optional<KeyCode> KeyFromName(std::string_view name) {
@@ -31,10 +68,6 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
   return std::nullopt;
-}
-
-bool IsFiniteNumber(const Json& value) {
-  return value.is_number() && std::isfinite(value.get<double>());
 }
 
 /// The reason one line is refused; the caller adds the file and line number.
@@ -72,7 +105,7 @@ ParsedLine ParseLine(const std::string& line) {
   const Json& frame = json["frame"];
   if (!frame.is_number_integer() || frame.get<long long>() < 0 ||
       frame.get<long long>() > std::numeric_limits<int>::max())
-    throw LineError{"\"frame\" wants a whole number of 0 or more, got " + frame.dump()};
+    throw LineError{"\"frame\" wants a whole number of 0 or more, got " + Shown(frame)};
   out.frame = static_cast<int>(frame.get<long long>());
 
   if (action.empty())
@@ -80,29 +113,32 @@ ParsedLine ParseLine(const std::string& line) {
   const Json& value = json[action];
   using Kind = InputScript::Event::Kind;
   if (action == "tap") {
-    if (!value.is_array() || value.size() != 2 || !IsFiniteNumber(value[0]) ||
-        !IsFiniteNumber(value[1]))
-      throw LineError{"\"tap\" wants [x, y] in window pixels, got " + value.dump()};
+    if (!value.is_array() || value.size() != 2 || !InRange(value[0], kMaxTapPixels) ||
+        !InRange(value[1], kMaxTapPixels))
+      throw LineError{"\"tap\" wants [x, y] in window pixels (from -100000 to 100000), got " +
+                      Shown(value)};
     out.event.kind = Kind::Tap;
     out.event.position = {value[0].get<float>(), value[1].get<float>(), 0};
   } else if (action == "key") {
-    if (!value.is_string()) throw LineError{"\"key\" wants a key name, got " + value.dump()};
+    if (!value.is_string()) throw LineError{"\"key\" wants a key name, got " + Shown(value)};
     auto key = KeyFromName(value.get<std::string>());
-    if (!key) throw LineError{"unknown key " + value.dump()};
+    if (!key) throw LineError{"unknown key " + Quoted(value.get<std::string>())};
     out.event.kind = Kind::Key;
     out.event.key = *key;
   } else if (action == "focus") {
-    if (!value.is_boolean()) throw LineError{"\"focus\" wants true or false, got " + value.dump()};
+    if (!value.is_boolean()) throw LineError{"\"focus\" wants true or false, got " + Shown(value)};
     out.event.kind = Kind::Focus;
     out.event.focus = value.get<bool>();
   } else if (action == "click") {
     if (!value.is_string() || value.get<std::string>().empty())
-      throw LineError{"\"click\" wants the name of a control's object, got " + value.dump()};
+      throw LineError{"\"click\" wants the name of a control's object, got " + Shown(value)};
     out.event.kind = Kind::Click;
     out.event.control = value.get<std::string>();
   } else {
-    if (!IsFiniteNumber(value) || value.get<double>() < 0)
-      throw LineError{"\"clock_advance\" wants seconds, 0 or more, got " + value.dump()};
+    if (!InRange(value, kMaxClockAdvanceSeconds) || value.get<double>() < 0)
+      throw LineError{
+          "\"clock_advance\" wants seconds from 0 to 3155760000 (a hundred years), got " +
+          Shown(value)};
     out.event.kind = Kind::ClockAdvance;
     out.event.seconds = value.get<double>();
   }
@@ -116,10 +152,19 @@ bool IsBlank(std::string_view line) {
 }  // namespace
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  // A folder or a device reads as nothing (or forever); a pipe is a script being written.
+  if (fs::is_directory(status))
+    throw UsageError("input script " + Quoted(file.string()) + " is a folder");
+  if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
+    throw UsageError("input script " + Quoted(file.string()) + " is not a regular file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw UsageError("cannot read input script " + Quoted(file.string()));
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) throw UsageError("cannot read input script " + Quoted(file.string()));
   return Parse(text.str(), file.string());
 }
 
@@ -134,7 +179,8 @@ InputScript InputScript::Parse(std::string_view text, std::string_view fileName)
     try {
       parsed = ParseLine(line);
     } catch (const LineError& e) {
-      throw UsageError(std::string(fileName) + ":" + std::to_string(number) + ": " + e.reason);
+      throw UsageError(OneLineText(fileName, kQuotedTextLimit) + ":" + std::to_string(number) +
+                       ": " + e.reason);
     }
     bool press = parsed.event.kind == Event::Kind::Tap || parsed.event.kind == Event::Kind::Key ||
                  parsed.event.kind == Event::Kind::Click;

@@ -11,9 +11,11 @@
 
 #include "app/autoplayer.h"
 #include "app/command_line.h"
+#include "app/data_folder_lock.h"
 #include "app/fight_trace.h"
 #include "app/headless_loop.h"
 #include "app/input_script.h"
+#include "app/message_text.h"
 #include "app/review_dialog.h"
 #include "app/services_setup.h"
 #include "app/trace_writer.h"
@@ -27,6 +29,7 @@
 #include "engine/runtime.h"
 #include "engine/ui_system.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "platform/store.h"
 #include "scenes/register_scenes.h"
 
@@ -40,7 +43,27 @@ void MakeDataDir(const std::filesystem::path& dir) {
   if (!error && !std::filesystem::is_directory(dir, error))
     error = std::make_error_code(std::errc::not_a_directory);
   if (error)
-    throw UsageError("cannot create data folder \"" + dir.string() + "\": " + error.message());
+    throw UsageError("cannot create data folder " + QuotedText(dir.string()) + ": " +
+                     error.message());
+}
+
+/// Backup generations of the save kept in the data folder.
+constexpr int kSaveBackups = 3;
+
+/// Says in one line (and in the trace) that the save was damaged and a backup restored.
+void ReportRecovery(const SqliteStore::Recovery& recovery, const std::filesystem::path& save,
+                    TraceWriter* trace) {
+  std::cerr << "pawstrike: "
+            << OneLineText("the save " + save.string() + " was damaged (" + recovery.reason +
+                               "); restored the backup " + recovery.backup.string() +
+                               " and kept the damaged save as " + recovery.damaged.string(),
+                           2000)
+            << "\n";
+  if (trace) {
+    trace->Write("save_recovered", {{"backup", recovery.backup.filename().string()},
+                                    {"damaged", recovery.damaged.filename().string()},
+                                    {"reason", recovery.reason}});
+  }
 }
 
 int RunGame(const AppOptions& options) {
@@ -49,12 +72,19 @@ int RunGame(const AppOptions& options) {
   std::unique_ptr<TraceWriter> trace;
   if (options.traceFile) trace = std::make_unique<TraceWriter>(*options.traceFile);
   MakeDataDir(options.dataDir);
+  // Held until the process ends: a second game on this folder is turned away before it
+  // reads or writes anything in it.
+  DataFolderLock lock(options.dataDir);
 
   Runtime runtime;
   SimServices sim = InstallSimServices(options.dataDir, trace.get());
   // In the window the review prompt is a dialog the player answers; headless it answers itself.
   if (!options.headless) sim.review->SetPresenter(&ReviewDialog::Show);
-  auto sqlite = std::make_unique<SqliteStore>(options.dataDir / "save.db");
+  SqliteStore::Options storeOptions;
+  storeOptions.backups = kSaveBackups;
+  storeOptions.backupFailed = [](const std::string& message) { Log::Error(message); };
+  auto sqlite = std::make_unique<SqliteStore>(options.dataDir / "save.db", storeOptions);
+  if (sqlite->recovery()) ReportRecovery(*sqlite->recovery(), sqlite->path(), trace.get());
   if (trace)
     Services::Set<IStore>(std::make_unique<TracingStore>(std::move(sqlite), *trace));
   else
@@ -104,7 +134,8 @@ int RunGame(const AppOptions& options) {
   }
   // The flush of a normal exit: every change the run made is written before we report success.
   Store::Save();
-  return 0;
+  // The trace's write error was said when it happened; the status tells a tool it is short.
+  return trace && trace->error() ? 1 : 0;
 }
 
 }  // namespace
@@ -120,10 +151,10 @@ int RunApp(int argc, const char* const* argv) {
   try {
     return RunGame(*parsed.options);
   } catch (const UsageError& e) {
-    std::cerr << "pawstrike: " << e.what() << "\n";
+    std::cerr << "pawstrike: " << OneLineText(e.what(), 2000) << "\n";
     return 2;
   } catch (const StoreError& e) {
-    std::cerr << "pawstrike: " << e.what() << "\n";
+    std::cerr << "pawstrike: " << OneLineText(e.what(), 2000) << "\n";
     return 3;
   }
 }

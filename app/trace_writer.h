@@ -2,12 +2,15 @@
 //   {"frame":0,"t":0.0,"ev":"scene","name":"Sandbox"}
 //   {"frame":1,"t":0.0167,"ev":"log","level":"info","msg":"..."}
 // It records by watching: scene loads through the runtime's observers, log lines through a
-// log sink; the store decorator adds "flush" events. Game code knows nothing of it.
+// log sink; the store decorator adds "flush" events and pushes the lines to the file at every
+// flush, so a killed run's trace reaches its last commit. Game code knows nothing of it.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/runtime.h"
@@ -28,11 +31,18 @@ class TraceWriter final : public RuntimeObserver {
   /// Pushes buffered lines to the file.
   void Flush();
 
+  /// Set once a write failed (a full disk, a device that refuses): the one-line reason. The
+  /// trace writes nothing more after that; the run goes on and reports it at the end.
+  const std::optional<std::string>& error() const { return error_; }
+
   void OnSceneLoaded(std::string_view name) override;
 
  private:
+  void Failed(int errorNumber);
+
   std::filesystem::path file_;
-  std::ofstream out_;
+  std::FILE* out_ = nullptr;
+  std::optional<std::string> error_;
   int logSink_ = -1;
 };
 

@@ -1,4 +1,4 @@
-// TracingStore: counts what is pending before handing Save to the real store.
+// TracingStore: remembers what is pending so the flush event can say what reached the disk.
 #include "app/tracing_store.h"
 
 namespace paw {
@@ -6,10 +6,27 @@ namespace paw {
 TracingStore::TracingStore(std::unique_ptr<SqliteStore> inner, TraceWriter& trace)
     : inner_(std::move(inner)), trace_(trace) {}
 
+void TracingStore::SetInt(std::string_view key, std::int32_t value) {
+  inner_->SetInt(key, value);
+  pending_[std::string(key)] = value;
+}
+
 void TracingStore::Save() {
-  size_t pending = inner_->pendingCount();
   inner_->Save();
-  trace_.Write("flush", {{"keys", pending}});
+  Flushed();
+}
+
+void TracingStore::SaveCheckpoint() {
+  inner_->SaveCheckpoint();
+  Flushed();
+}
+
+void TracingStore::Flushed() {
+  nlohmann::ordered_json fields = {{"keys", pending_.size()}, {"values", std::move(pending_)}};
+  pending_ = nlohmann::ordered_json::object();
+  if (inner_->lastBackup()) fields["backup"] = inner_->lastBackup()->filename().string();
+  trace_.Write("flush", std::move(fields));
+  trace_.Flush();
 }
 
 }  // namespace paw

@@ -1,6 +1,7 @@
 // TracingStore: the save store with a "flush" trace event after every successful Save,
-// giving the number of changes that Save wrote (0 when there was nothing pending). A Save
-// that throws leaves no event: the run ends with the store's error instead.
+// giving the number of changes that Save wrote (0 when there was nothing pending) and their
+// values, and the backup a checkpoint took. A Save that throws leaves no event: the run ends
+// with the store's error instead. Each flush event is pushed to the trace file at once.
 #pragma once
 
 #include <memory>
@@ -17,12 +18,17 @@ class TracingStore final : public IStore {
 
   bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
   std::int32_t GetInt(std::string_view key) const override { return inner_->GetInt(key); }
-  void SetInt(std::string_view key, std::int32_t value) override { inner_->SetInt(key, value); }
+  void SetInt(std::string_view key, std::int32_t value) override;
   void Save() override;
+  void SaveCheckpoint() override;
 
  private:
+  void Flushed();
+
   std::unique_ptr<SqliteStore> inner_;
   TraceWriter& trace_;
+  // The keys written since the last flush, in the order first written, with their latest values.
+  nlohmann::ordered_json pending_ = nlohmann::ordered_json::object();
 };
 
 }  // namespace paw

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -31,7 +32,18 @@ struct View {
 
 }  // namespace
 
+namespace {
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+}  // namespace
+
 int WindowLoop::Run() {
+  // Without a display SDL falls back to an off-screen window nobody sees, and the game would
+  // run there at full load; a video driver asked for by name is the caller's choice.
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
+    throw WindowError("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   std::unique_ptr<View> view;
   try {
     view = std::make_unique<View>();

@@ -1,10 +1,10 @@
-// CloneContext: while Instantiate copies components, every Ref that is copy-constructed is
-// noted; once every clone of the tree exists, Refs whose target was inside the source tree
-// are pointed at that target's clone. Refs to objects outside the tree stay as they were.
+// CloneContext: while Instantiate copies components, every Ref that a copy takes from another
+// Ref is noted by address, and followed as it is moved, reassigned or destroyed; once every
+// clone of the tree exists, the Refs still noted whose target was inside the source tree are
+// pointed at that target's clone. Refs to objects outside the tree stay as they were.
 #pragma once
 
 #include <unordered_map>
-#include <vector>
 
 #include "platform/engine/object.h"
 
@@ -12,6 +12,8 @@ namespace paw::detail {
 
 class CloneContext {
  public:
+  using Retarget = void (*)(void* ref, Object* clone);
+
   CloneContext();
   ~CloneContext();
   CloneContext(const CloneContext&) = delete;
@@ -24,20 +26,23 @@ class CloneContext {
   void BeginCopy() { copying_ = true; }
   void EndCopy() { copying_ = false; }
   bool copying() const { return copying_; }
-  void Note(void* ref, const Object* target, void (*retarget)(void*, Object*)) {
-    fixups_.push_back({ref, target, retarget});
-  }
+
+  /// The Ref at `ref` holds `target` now, whatever it held before; null forgets it.
+  void NoteHeld(void* ref, const Object* target, Retarget retarget);
+  void NoteMoved(const void* from, void* to);
+  void NoteGone(const void* ref) { held_.erase(ref); }
+
   void RetargetCopiedRefs();
 
  private:
-  struct Fixup {
-    void* ref;
+  struct Held {
     const Object* target;
-    void (*retarget)(void*, Object*);
+    Retarget retarget;
   };
   CloneContext* previous_;
   std::unordered_map<const Object*, Object*> clones_;
-  std::vector<Fixup> fixups_;
+  // By the address of the Ref; a Ref is noted once, with what it holds last.
+  std::unordered_map<const void*, Held> held_;
   bool copying_ = false;
 };
 

@@ -52,6 +52,7 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject_ = this;
+  added.type_ = &added.DynamicType();
   components_.push_back(std::move(component));
   Runtime::Current().OnComponentAttached(added);
 }
@@ -75,6 +76,11 @@ void DontDestroyOnLoad(GameObject& object) {
 namespace detail {
 std::vector<GameObject*> LiveObjects() {
   return Runtime::Current().LiveObjects();
+}
+
+void VisitComponentsOfType(const ComponentType& type, bool includeInactive,
+                           bool (*visit)(Component& component, void* context), void* context) {
+  Runtime::Current().componentIndex().Visit(type, includeInactive, visit, context);
 }
 }  // namespace detail
 

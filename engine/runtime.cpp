@@ -46,6 +46,7 @@ Runtime::~Runtime() {
   // Objects go in reverse creation order; OnDestroy is not called at shutdown, as when a
   // game process ends.
   components_.clear();
+  componentIndex_.Clear();
   while (!objects_.empty())
     objects_.pop_back();
   current = nullptr;
@@ -191,6 +192,7 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
 
 void Runtime::OnComponentAttached(Component& component) {
   components_.push_back(&component);
+  componentIndex_.Add(component, component.gameObject_->creationOrder_);
   if (building_ || cloning_) return;
   if (component.gameObject().activeInHierarchy() && !component.awoken_) {
     component.awoken_ = true;
@@ -336,6 +338,7 @@ void Runtime::DestroyObjects(const std::vector<GameObject*>& dying) {
     go->transform_.children_.clear();
   }
   std::erase_if(components_, [](Component* c) { return c->gameObject_->destroyRequested_; });
+  componentIndex_.RemoveDestroyedObjects();
   std::erase_if(objects_,
                 [](const std::unique_ptr<GameObject>& go) { return go->destroyRequested_; });
 }
@@ -345,6 +348,7 @@ void Runtime::DestroyComponentNow(Component& component) {
   routines_.StopOwnedBy(component);
   if (component.awoken_) component.OnDestroy();
   std::erase(components_, &component);
+  componentIndex_.Remove(component);
   std::erase_if(component.gameObject_->components_,
                 [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/component_index.h"
 #include "engine/main_thread_queue.h"
 #include "engine/routine_runner.h"
 #include "engine/service_table.h"
@@ -128,6 +129,8 @@ class Runtime {
   void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
   void OnComponentAttached(Component& component);
   std::vector<GameObject*> LiveObjects() const;
+  /// The live components by class, for the look-ups by type.
+  const ComponentIndex& componentIndex() const { return componentIndex_; }
   RoutineRunner& routines() { return routines_; }
   const InputFrame& input() const { return input_; }
   const std::string& activeSceneName() const { return activeScene_; }
@@ -176,6 +179,7 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order, for the phases
+  ComponentIndex componentIndex_;                     // the same, by class and scene order
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<Subsystem*> subsystems_;
   std::vector<RuntimeObserver*> observers_;

@@ -10,7 +10,7 @@
 
 namespace paw {
 
-class AnimationPlayerLink : public Component {
+class AnimationPlayerLink : public ComponentFamily<AnimationPlayerLink> {
  public:
   /// Starts the state called `state` from its beginning.
   virtual void Play(std::string_view state) = 0;

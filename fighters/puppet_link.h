@@ -7,7 +7,7 @@
 
 namespace paw {
 
-class PuppetLink : public Component {
+class PuppetLink : public ComponentFamily<PuppetLink> {
  public:
   /// Muscles and pins off: the body stops following the animation and drops as a ragdoll.
   virtual void SetDead() = 0;

@@ -76,12 +76,12 @@ bool CommonManager::GameEnd() {
 
   if (!Store::HasKey(kRateCount)) Store::SetInt(kRateCount, 4);
   Store::SetInt(kRateCount, SaturatingAdd(Store::GetInt(kRateCount), -1));
-  Store::Save();
+  Store::SaveCheckpoint();
   if (Store::GetInt(kRateCount) == 0) {
     if (!Store::HasKey(kRateMax)) Store::SetInt(kRateMax, 8);
     Store::SetInt(kRateCount, Store::GetInt(kRateMax));
     Store::SetInt(kRateMax, SaturatingAdd(Store::GetInt(kRateMax), 5));
-    Store::Save();
+    Store::SaveCheckpoint();
   }
 
   if (googleReview) googleReview->ShowInAppReview();

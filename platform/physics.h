@@ -254,7 +254,7 @@ class Rigidbody : public Behaviour<Rigidbody> {
 /// Base of the collider shapes. A collider joins the nearest body on its object or above
 /// it; without one it is static. Shape values are read when the collider's body is built
 /// and again whenever they change.
-class Collider : public Component {
+class Collider : public ComponentFamily<Collider> {
  public:
   /// Offset of the shape from the object's origin, in its local space.
   Vec3 center;
@@ -342,7 +342,7 @@ class MeshCollider : public Behaviour<MeshCollider, Collider> {
 /// is when the joint is made. A joint whose load passes breakForce (newtons) or breakTorque
 /// (newton metres) in a step breaks: it is removed and its component destroyed. Both are
 /// infinite by default; 0 breaks under the smallest load. Both may change at any time.
-class Joint : public Component {
+class Joint : public ComponentFamily<Joint> {
  public:
   Ref<Rigidbody> connectedBody;
   Vec3 anchor;

@@ -107,7 +107,7 @@ class MeshFilter : public Behaviour<MeshFilter> {
 };
 
 /// Common base of the renderers: the material slots and visibility.
-class Renderer : public Component {
+class Renderer : public ComponentFamily<Renderer> {
  public:
   /// One material per sub-mesh slot.
   std::vector<std::shared_ptr<Material>> sharedMaterials;

@@ -27,6 +27,9 @@ class IStore {
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
   /// Writes the pending changes; throws StoreError when it cannot.
   virtual void Save() = 0;
+  /// Save at a point the game can be resumed from (the end of a stage). A store that keeps
+  /// backups takes one of what it has just written; by default this is a plain Save.
+  virtual void SaveCheckpoint() { Save(); }
 };
 
 /// What the game calls; it forwards to the installed IStore.
@@ -38,6 +41,8 @@ class Store {
     Services::Get<IStore>().SetInt(key, value);
   }
   static void Save() { Services::Get<IStore>().Save(); }
+  /// The flush at a stage's end, after which the store may keep a backup.
+  static void SaveCheckpoint() { Services::Get<IStore>().SaveCheckpoint(); }
 };
 
 }  // namespace paw

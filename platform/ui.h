@@ -77,7 +77,7 @@ class RectTransform : public Behaviour<RectTransform> {
 };
 
 /// Common base of everything a canvas draws or presses.
-class Widget : public Component {
+class Widget : public ComponentFamily<Widget> {
  public:
   /// This widget's rectangle in window pixels; an empty rectangle when no canvas is above.
   Rect screenRect() const;
@@ -222,7 +222,7 @@ class UIEvent {
 
 /// A widget the pointer can press. While the pointer holds it down it "holds the selection"
 /// (EventSystem::currentSelectedGameObject), and a press on it is not a tap for the game.
-class Selectable : public Widget {
+class Selectable : public ComponentFamily<Selectable, Widget> {
  public:
   /// Off: presses go through it as if it were not there (a bar that only shows a value).
   bool interactable = true;

@@ -9,6 +9,9 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libimgui-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # The fuzz targets (fuzz/run) need clang with its libFuzzer runtime; the fault campaigns
+  # (scripts/campaign) are Python.
+  clang libclang-rt-14-dev python3
 )
 
 missing=()

@@ -1,16 +1,20 @@
 // The save store on disk: named 32-bit integers in one SQLite table, read once into memory
-// and written back in one transaction per Save.
+// and written back in one transaction per Save, with rotating backups taken at checkpoints
+// and restored when the save is found damaged.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store.h"
 
@@ -19,17 +23,48 @@ struct sqlite3_stmt;
 
 namespace paw {
 
+/// The save (or a backup) is not a usable save: not a database, damaged, of another shape, or
+/// holding values the game cannot have written. Other StoreErrors are about the surroundings
+/// (a folder in the way, a read-only file, a lock held too long).
+class DamagedSaveError : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
 /// Keeps the game's progress in a SQLite file holding the table
 /// prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL). The whole table is loaded when the
 /// store opens; reads and writes then act on memory, and Save commits the changed keys in one
 /// transaction. The database runs in WAL mode with synchronous=FULL, so a Save that has
-/// returned survives a crash. A file that is not a usable save (not a database, damaged, of
-/// another shape, holding values the game cannot have written) raises StoreError and is left
-/// exactly as it was found.
+/// returned survives a crash or a power cut.
+///
+/// The file is checked in full before it is used, on a private copy, so that checking never
+/// changes it (SQLite would otherwise replay a hot journal into it). A save that fails the
+/// check is moved aside (renamed with its side files, never changed or deleted) and the newest
+/// backup that passes the same check is restored in its place; with no usable backup the
+/// store raises DamagedSaveError and every file stays as it was found.
 class SqliteStore final : public IStore {
  public:
-  /// Opens the save at `file`, creating it when there is none. Throws StoreError naming the
-  /// file and the fault when it cannot be used.
+  struct Options {
+    /// Backup generations kept beside the save; 0 takes none (older backups found beside the
+    /// save are still used for recovery).
+    int backups = 0;
+    /// The SQLite VFS the save and its backups are written through; empty for the default.
+    std::string vfs;
+    /// Told when a checkpoint's backup cannot be written; the checkpoint's flush has been
+    /// committed all the same, so the game goes on.
+    std::function<void(const std::string& message)> backupFailed;
+  };
+
+  /// How the save was recovered when it opened.
+  struct Recovery {
+    std::filesystem::path damaged;  ///< where the damaged save now is
+    std::filesystem::path backup;   ///< the backup restored in its place
+    std::string reason;             ///< why the save was refused
+  };
+
+  /// Opens the save at `file`, creating it when there is none and restoring a backup when it
+  /// is damaged. Throws StoreError naming the file and the fault when it cannot be used.
+  SqliteStore(std::filesystem::path file, Options options);
   explicit SqliteStore(std::filesystem::path file);
   /// Closes the database without writing: pending changes are dropped, so the caller saves
   /// explicitly at a normal exit.
@@ -44,6 +79,9 @@ class SqliteStore final : public IStore {
   /// Commits every pending change in one transaction. On failure the pending changes stay,
   /// so a later Save can still write them, and StoreError is thrown.
   void Save() override;
+  /// Save, then (with backups on and anything saved since the last backup) a new backup
+  /// generation through SQLite's online backup, dropping the oldest beyond Options::backups.
+  void SaveCheckpoint() override;
 
   /// How long a Save (or the opening) waits for another connection's lock before failing.
   void SetBusyTimeout(std::chrono::milliseconds timeout);
@@ -51,6 +89,13 @@ class SqliteStore final : public IStore {
   /// Keys written since the last successful Save.
   std::size_t pendingCount() const { return pending_.size(); }
   const std::filesystem::path& path() const { return path_; }
+  /// Set when the save was damaged and a backup restored as the store opened.
+  const std::optional<Recovery>& recovery() const { return recovery_; }
+  /// The backup the latest SaveCheckpoint wrote; empty when it wrote none.
+  const std::optional<std::filesystem::path>& lastBackup() const { return lastBackup_; }
+
+  /// The backups of the save at `file`, newest first.
+  static std::vector<std::filesystem::path> Backups(const std::filesystem::path& file);
 
  private:
   struct DatabaseCloser {
@@ -62,22 +107,24 @@ class SqliteStore final : public IStore {
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
   [[noreturn]] void Fail(std::string_view what) const;
-  /// The database's last error as a message part; `doing` names the step that failed.
-  std::string Describe(std::string_view doing) const;
   [[noreturn]] void FailFromDatabase(std::string_view doing) const;
   Statement Prepare(std::string_view sql) const;
 
   void Open();
-  void CheckIntegrity();
-  /// True when the file has no tables yet and the prefs table must be created.
-  bool CheckSchema();
-  void LoadValues();
+  void OpenChecked();
+  /// Replaces the damaged save with the newest usable backup; rethrows `damage` when none is.
+  void Recover(const DamagedSaveError& damage);
   void PrepareForWriting(bool createTable);
   void RollBackIfOpen();
+  void TakeBackup();
 
   std::filesystem::path path_;
+  Options options_;
   std::map<std::string, std::int32_t, std::less<>> values_;
   std::set<std::string, std::less<>> pending_;
+  bool savedSinceBackup_ = false;
+  std::optional<Recovery> recovery_;
+  std::optional<std::filesystem::path> lastBackup_;
   // Declared before the statements so that they are finalized before it closes.
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   Statement begin_;

@@ -1,11 +1,13 @@
 // Component: the unit of game behaviour attached to a game object, with the moments the
 // runtime calls each frame. Game components derive from Behaviour<Self>, which gives them
-// the copy that Instantiate needs.
+// the copy that Instantiate needs and the type id that the look-ups by type compare.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/engine/object.h"
@@ -17,6 +19,35 @@ class GameObject;
 class Transform;
 struct Collision;
 
+namespace detail {
+/// A component class as the look-ups by type see it: its line of ancestors, so "is this
+/// component a T" is one comparison instead of a dynamic_cast. Every class a look-up can ask
+/// for has one: Component, each Behaviour and each ComponentFamily.
+class ComponentType {
+ public:
+  struct Root {};
+  /// Component's own.
+  constexpr explicit ComponentType(Root) : depth_(0) { lineage_[0] = this; }
+  /// A class derived from `base`'s.
+  constexpr explicit ComponentType(const ComponentType* base)
+      : depth_(base->depth_ + 1), lineage_(base->lineage_) {
+    lineage_[depth_] = this;
+  }
+  ComponentType(const ComponentType&) = delete;
+  ComponentType& operator=(const ComponentType&) = delete;
+
+  /// True when this class is `other` or derives from it.
+  bool IsA(const ComponentType& other) const {
+    return other.depth_ <= depth_ && lineage_[other.depth_] == &other;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 8;
+  int depth_;
+  std::array<const ComponentType*, kMaxDepth> lineage_{};
+};
+}  // namespace detail
+
 class Component : public Object {
  public:
   Component() = default;
@@ -24,6 +55,10 @@ class Component : public Object {
   Component(const Component& other) : Object(other), enabled(other.enabled) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
+
+  /// The class that staticType describes; a class that only inherits it has no type of its own.
+  using DescribedClass = Component;
+  static constexpr detail::ComponentType staticType{detail::ComponentType::Root{}};
 
   /// A disabled component gets no Start, updates, steps, contacts or focus moments.
   bool enabled = true;
@@ -60,24 +95,58 @@ class Component : public Object {
   virtual std::string_view TypeName() const = 0;
   /// A field-by-field copy, used by Instantiate.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  /// The type of the most derived class, as Behaviour<Self> describes it.
+  virtual const detail::ComponentType& DynamicType() const = 0;
+
+  /// The component's type id, fixed once it is attached to an object.
+  const detail::ComponentType& componentType() const { return *type_; }
 
  private:
   friend class Runtime;
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
+  const detail::ComponentType* type_ = nullptr;  // DynamicType(), kept when attached
   bool awoken_ = false;
   bool started_ = false;
 };
 
+/// A class the look-ups by type can ask for: Component itself, a Behaviour, or a family base.
+template <class T>
+concept DescribedComponent =
+    std::is_base_of_v<Component, T> && std::is_same_v<typename T::DescribedClass, T>;
+
+/// Common base of a family of components (colliders, renderers, widgets), so that a look-up
+/// for the base finds every member: `class Collider : public ComponentFamily<Collider>`, whose
+/// members are `Behaviour<BoxCollider, Collider>`. A family within a family passes its base.
+template <class Self, class Base = Component>
+class ComponentFamily : public Base {
+  static_assert(DescribedComponent<Base>,
+                "the base of a component family is Component, a Behaviour or a ComponentFamily");
+
+ public:
+  using Base::Base;
+  using DescribedClass = Self;
+  static constexpr detail::ComponentType staticType{&Base::staticType};
+};
+
 namespace detail {
 std::string DemangledName(const char* mangled);
-}
 
-/// CRTP base of game components: `class Cat : public Behaviour<Cat>`. A family of
-/// components with a common base (renderers) passes it as `Base`, which must derive from
-/// Component.
+/// `component` as a T when it is one (its class is T or derives from it), else null.
+template <class T>
+T* ComponentCast(Component* component) {
+  static_assert(DescribedComponent<T>,
+                "look-ups by type ask for Component, a Behaviour or a ComponentFamily; derive "
+                "the class from one of them");
+  return component->componentType().IsA(T::staticType) ? static_cast<T*>(component) : nullptr;
+}
+}  // namespace detail
+
+/// CRTP base of game components: `class Cat : public Behaviour<Cat>`. A member of a family
+/// of components with a common base (renderers) passes the base as `Base`, which is a
+/// ComponentFamily (or another Behaviour).
 template <class Self, class Base = Component>
-class Behaviour : public Base {
+class Behaviour : public ComponentFamily<Self, Base> {
  public:
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
@@ -85,6 +154,9 @@ class Behaviour : public Base {
   std::string_view TypeName() const override {
     static const std::string name = detail::DemangledName(typeid(Self).name());
     return name;
+  }
+  const detail::ComponentType& DynamicType() const override {
+    return ComponentFamily<Self, Base>::staticType;
   }
 };
 

@@ -1,5 +1,6 @@
 // GameObject: a named node of the scene with a tag, a layer, an active flag, a transform and
 // its components. Objects are created and owned by the runtime; game code holds Ref<>s.
+// The look-ups by type compare type ids (see ComponentType), never dynamic_casts.
 #pragma once
 
 #include <memory>
@@ -51,17 +52,17 @@ class GameObject final : public Object {
     return ref;
   }
 
+  /// The first component that is a T (its class or a class derived from it), or nullptr.
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) return t;
+      if (T* t = detail::ComponentCast<T>(c.get()); t && !t->destroyRequested()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+    AppendComponents(out);
     return out;
   }
   /// This object and its descendants, depth first in child order.
@@ -94,10 +95,14 @@ class GameObject final : public Object {
   void RefreshActiveInHierarchy();
 
   template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+      if (T* t = detail::ComponentCast<T>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+  }
+  template <class T>
   static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !go.activeInHierarchy()) return;
-    for (auto* c : go.GetComponents<T>())
-      out.push_back(c);
+    go.AppendComponents(out);
     for (Transform* child : go.transform_.children())
       CollectInChildren<T>(child->gameObject(), includeInactive, out);
   }
@@ -133,27 +138,41 @@ void Destroy(Component& component, float delaySeconds = 0);
 void DontDestroyOnLoad(GameObject& object);
 
 namespace detail {
+/// Every object not being destroyed, in creation order.
 std::vector<GameObject*> LiveObjects();
-}
+/// Hands `visit` every live component that is a `type`, on an active object unless
+/// `includeInactive`, in scene order (objects in creation order, each object's components in
+/// order), until `visit` returns false.
+void VisitComponentsOfType(const ComponentType& type, bool includeInactive,
+                           bool (*visit)(Component& component, void* context), void* context);
+}  // namespace detail
 
-/// The first component of type T on an active object (or any object with includeInactive),
+/// The first component that is a T on an active object (or any object with includeInactive),
 /// in creation order.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (GameObject* go : detail::LiveObjects()) {
-    if (!includeInactive && !go->activeInHierarchy()) continue;
-    if (T* t = go->GetComponent<T>()) return t;
-  }
-  return nullptr;
+  T* found = nullptr;
+  detail::VisitComponentsOfType(
+      T::staticType, includeInactive,
+      [](Component& c, void* out) {
+        *static_cast<T**>(out) = detail::ComponentCast<T>(&c);
+        return false;
+      },
+      &found);
+  return found;
 }
+/// Every component that is a T on an active object (or any with includeInactive), in
+/// creation order.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (GameObject* go : detail::LiveObjects()) {
-    if (!includeInactive && !go->activeInHierarchy()) continue;
-    for (T* t : go->GetComponents<T>())
-      out.push_back(t);
-  }
+  detail::VisitComponentsOfType(
+      T::staticType, includeInactive,
+      [](Component& c, void* all) {
+        static_cast<std::vector<T*>*>(all)->push_back(detail::ComponentCast<T>(&c));
+        return true;
+      },
+      &out);
   return out;
 }
 

@@ -6,16 +6,23 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace paw {
 
 class Object;
 
 namespace detail {
-/// Called by Ref's copy constructor while an Instantiate is copying a tree, so references to
-/// objects inside the source tree can be pointed at their clones once every clone exists.
-void NoteRefCopiedDuringClone(void* ref, const Object* target, void (*retarget)(void*, Object*));
+/// True while Instantiate copies the components of a tree. Every Ref that is copied, assigned,
+/// moved or destroyed meanwhile reports it, so that once every clone exists the Refs the copies
+/// hold to objects of the source tree can be pointed at those objects' clones.
 bool CloneInProgress();
+/// The Ref at `ref` now holds `target` (null: nothing to point elsewhere).
+void NoteRefHeldDuringClone(void* ref, const Object* target, void (*retarget)(void*, Object*));
+/// The Ref at `from` moved into `to`, and with it what it holds.
+void NoteRefMovedDuringClone(const void* from, void* to);
+/// The Ref at `ref` is gone.
+void NoteRefGoneDuringClone(const void* ref);
 }  // namespace detail
 
 /// Base of everything that can be referenced, looked up and destroyed: game objects,
@@ -47,6 +54,11 @@ class Object {
 
 /// Weak handle to an Object (a game object, transform or component). Tests false after the
 /// target's destruction at the end of the frame in which it was destroyed.
+///
+/// Inside Instantiate, a Ref that a component's copy takes from another Ref (copied, assigned
+/// or converted, however the copy is written) counts as a reference of the clone: it ends up
+/// at the clone of its target when the target is part of the cloned tree. One made from a
+/// plain pointer or reference keeps the object it was given.
 template <class T>
 class Ref {
  public:
@@ -55,15 +67,31 @@ class Ref {
   Ref(T* target) { Assign(target); }
   Ref(T& target) { Assign(&target); }
   template <class U>
-  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Assign(other.get()); }
-
-  Ref(const Ref& other) : life_(other.life_), ptr_(other.ptr_) {
-    if (ptr_ && detail::CloneInProgress())
-      detail::NoteRefCopiedDuringClone(this, ptr_, &Ref::Retarget);
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) {
+    Assign(other.get());
+    NoteHeld();
   }
-  Ref& operator=(const Ref& other) = default;
-  Ref(Ref&&) noexcept = default;
-  Ref& operator=(Ref&&) noexcept = default;
+
+  Ref(const Ref& other) : life_(other.life_), ptr_(other.ptr_) { NoteHeld(); }
+  Ref& operator=(const Ref& other) {
+    life_ = other.life_;
+    ptr_ = other.ptr_;
+    NoteHeld();
+    return *this;
+  }
+  Ref(Ref&& other) noexcept : life_(std::move(other.life_)), ptr_(other.ptr_) {
+    if (detail::CloneInProgress()) detail::NoteRefMovedDuringClone(&other, this);
+  }
+  Ref& operator=(Ref&& other) noexcept {
+    if (&other == this) return *this;
+    life_ = std::move(other.life_);
+    ptr_ = other.ptr_;
+    if (detail::CloneInProgress()) detail::NoteRefMovedDuringClone(&other, this);
+    return *this;
+  }
+  ~Ref() {
+    if (detail::CloneInProgress()) detail::NoteRefGoneDuringClone(this);
+  }
 
   /// The target, or nullptr once it is gone. Valid for the current call only.
   T* get() const { return life_.expired() ? nullptr : ptr_; }
@@ -77,6 +105,9 @@ class Ref {
   void Assign(T* target) {
     ptr_ = target;
     if (target) life_ = static_cast<const Object*>(target)->life_;
+  }
+  void NoteHeld() {
+    if (detail::CloneInProgress()) detail::NoteRefHeldDuringClone(this, get(), &Ref::Retarget);
   }
   static void Retarget(void* self, Object* clone) {
     static_cast<Ref*>(self)->Assign(dynamic_cast<T*>(clone));

@@ -19,7 +19,9 @@ struct Replay {
   void Run(int last) {
     InputScript::Hooks hooks{
         [this](bool f) { actions.push_back("focus " + std::string(f ? "on" : "off")); },
-        [this](double s) { actions.push_back("clock " + std::to_string(static_cast<int>(s))); },
+        [this](double s) {
+          actions.push_back("clock " + std::to_string(static_cast<long long>(s)));
+        },
         [this](const std::string& name) { actions.push_back("click " + name); }};
     for (int frame = 0; frame <= last; ++frame) {
       script.Apply(frame, next, hooks);
@@ -96,6 +98,78 @@ TEST(InputScriptTest, ErrorNamesFileAndLineCountingBlankLines) {
   } catch (const UsageError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("script.jsonl:4: ", 0), 0u) << e.what();
   }
+}
+
+// A line the script refuses, and a phrase its message must hold.
+struct RefusedLine {
+  const char* name;
+  std::string line;
+  const char* phrase;
+};
+
+void PrintTo(const RefusedLine& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string Nested(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + "1" +
+         std::string(static_cast<std::size_t>(depth), ']');
+}
+
+class InputScriptRefuses : public ::testing::TestWithParam<RefusedLine> {};
+
+// Whatever a line holds, its refusal is one line of bounded length that names file and line.
+TEST_P(InputScriptRefuses, TheLineInOneShortLine) {
+  const RefusedLine& c = GetParam();
+  try {
+    InputScript::Parse("{\"frame\":1,\"focus\":true}\n" + c.line + "\n", "script.jsonl");
+    FAIL() << "the line was accepted";
+  } catch (const UsageError& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind("script.jsonl:2: ", 0), 0u) << what;
+    EXPECT_NE(what.find(c.phrase), std::string::npos) << what;
+    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    EXPECT_LT(what.size(), 400u) << what.substr(0, 400);
+  }
+}
+
+const std::string kLongText(100000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputScriptRefuses,
+    ::testing::Values(
+        RefusedLine{"DeeplyNestedTap", "{\"frame\":1,\"tap\":" + Nested(100000) + "}", "\"tap\""},
+        RefusedLine{"DeeplyNestedFrame", "{\"frame\":" + Nested(20000) + ",\"focus\":true}",
+                    "\"frame\""},
+        RefusedLine{"HugeKeyName", "{\"frame\":1,\"key\":\"" + kLongText + "\"}", "unknown key"},
+        RefusedLine{"HugeFieldName", "{\"frame\":1,\"" + kLongText + "\":1}", "unknown field"},
+        RefusedLine{"FieldNameWithNewline", "{\"frame\":1,\"ta\\np\":[1,2]}",
+                    "unknown field \"ta\\np\""},
+        RefusedLine{"ClockAdvanceOverflowsSeconds", "{\"frame\":1,\"clock_advance\":9.3e18}",
+                    "\"clock_advance\""},
+        RefusedLine{"ClockAdvanceOfCenturies", "{\"frame\":1,\"clock_advance\":1e11}",
+                    "\"clock_advance\""},
+        RefusedLine{"TapFarOutside", "{\"frame\":1,\"tap\":[1e30,5]}", "\"tap\""},
+        RefusedLine{"TapBelowFloats", "{\"frame\":1,\"tap\":[5,-1e300]}", "\"tap\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputScriptTest, AFileNameWithANewlineStaysOnOneLine) {
+  try {
+    InputScript::Parse("{\"frame\":1}\n", "odd\nname.jsonl");
+    FAIL() << "a line without an action is refused";
+  } catch (const UsageError& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    EXPECT_NE(what.find("odd\\nname.jsonl:1: "), std::string::npos) << what;
+  }
+}
+
+TEST(InputScriptTest, ValuesAtTheEdgeOfTheRangeAreKept) {
+  Replay replay(
+      "{\"frame\":1,\"clock_advance\":3153600000}\n{\"frame\":1,\"tap\":[-100000,100000]}\n");
+  replay.Run(1);
+  EXPECT_EQ(replay.actions, (std::vector<std::string>{"frame 0", "clock 3153600000", "frame 1"}));
+  EXPECT_EQ(replay.frames[0].pointerPosition, Vec3(-100000, 100000, 0));
 }
 
 }  // namespace

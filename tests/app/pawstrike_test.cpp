@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
@@ -253,7 +254,36 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NotAnObject",
                   Headless({"--input", "input.jsonl"}),
                   "[1,2]\n",
-                  {"input.jsonl:1", "object"}}),
+                  {"input.jsonl:1", "object"}},
+        UsageCase{"InputIsAFolder", Headless({"--input", "."}), "", {"\".\"", "folder"}},
+        UsageCase{"InputIsADevice",
+                  Headless({"--input", "/dev/null", "--frames", "3"}),
+                  "",
+                  {"\"/dev/null\"", "not a regular file"}},
+        UsageCase{"ClockAdvanceBeyondAnyClock",
+                  Headless({"--input", "input.jsonl", "--frames", "3"}),
+                  "{\"frame\":1,\"clock_advance\":9.3e18}\n",
+                  {"input.jsonl:1", "\"clock_advance\""}},
+        UsageCase{"SceneNameWithANewline",
+                  Headless({"--scene", "Cat\nSparring"}),
+                  "",
+                  {"unknown scene \"Cat\\nSparring\""}},
+        UsageCase{"SettingWithANewline",
+                  Headless({"--set", "Spinner.degreesPerSecond=fa\nst"}),
+                  "",
+                  {"fa\\nst"}},
+        UsageCase{"TracePathWithANewline",
+                  Headless({"--trace", "no/such\ndir/t.jsonl"}),
+                  "",
+                  {"no/such\\ndir/t.jsonl"}},
+        UsageCase{"InputFieldWithANewline",
+                  Headless({"--input", "input.jsonl"}),
+                  "{\"frame\":1,\"ta\\np\":[1,2]}\n",
+                  {"input.jsonl:1", "\"ta\\np\""}},
+        UsageCase{"TraceIntoTheDataFolder",
+                  Headless({"--trace", "D/t.jsonl"}),
+                  "",
+                  {"--trace \"D/t.jsonl\"", "data folder \"D\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedSave {
@@ -298,6 +328,111 @@ INSTANTIATE_TEST_SUITE_P(
                                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, amount REAL);"
                                   "INSERT INTO prefs VALUES('level', 2.5);"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An output option naming one of the game's own files, directly or through a link.
+struct OutputCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PawstrikeOutputTest : public PawstrikeTest,
+                            public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(PawstrikeOutputTest, NeverOverwritesAFileOfTheDataFolder) {
+  ASSERT_EQ(Run({"--headless", "--frames", "2", "--data-dir", "D"}).exitCode, 0);
+  fs::create_symlink(dir_ / "D" / "save.db", dir_ / "link-to-save");
+  fs::create_hard_link(dir_ / "D" / "save.db", dir_ / "hard-link");
+  const std::string before = ReadFile(dir_ / "D" / "save.db");
+  ASSERT_FALSE(before.empty());
+
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--data-dir", "D"});
+  RunResult run = Run(args);
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("data folder"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir_ / "D" / "save.db"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PawstrikeOutputTest,
+    ::testing::Values(
+        OutputCase{"TraceOnTheSave", Headless({"--frames", "1", "--trace", "D/save.db"})},
+        OutputCase{"TraceOnTheLog", Headless({"--frames", "1", "--trace", "D/./save.db-wal"})},
+        OutputCase{"TraceThroughASymlink", Headless({"--frames", "1", "--trace", "link-to-save"})},
+        OutputCase{"TraceThroughAHardLink", Headless({"--frames", "1", "--trace", "hard-link"})},
+        OutputCase{"ScreenshotOnTheSave", {"--frames", "1", "--screenshot", "D/save.db"}},
+        OutputCase{"ScreenshotBesideTheSave", {"--frames", "1", "--screenshot", "D/shot.png"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PawstrikeTest, ASecondGameOnTheDataFolderExitsTwoAndTouchesNothing) {
+  ASSERT_EQ(Run({"--headless", "--frames", "2", "--data-dir", "D"}).exitCode, 0);
+  const std::string before = ReadFile(dir_ / "D" / "save.db");
+  DataFolderLock first(dir_ / "D");
+  RunResult run = Run({"--headless", "--frames", "2", "--trace", "t.jsonl", "--data-dir", "D"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("another pawstrike is using the data folder \"D\""), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(dir_ / "D" / "save.db"), before);
+}
+
+TEST_F(PawstrikeTest, AWindowRunWithoutADisplayExitsTwoSayingSo) {
+  RunResult run = Run({"--frames", "3", "--data-dir", "D"},
+                      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+
+  // A video driver asked for by name is tried, display or not.
+  run = Run({"--frames", "3", "--data-dir", "D"},
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy");
+  EXPECT_EQ(run.err.find("no display"), std::string::npos) << run.err;
+}
+
+TEST_F(PawstrikeTest, ATraceThatCannotBeWrittenIsReportedAndFailsTheRun) {
+  RunResult run = Run({"--headless", "--frames", "5", "--trace", "/dev/full", "--data-dir", "D"});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string said = "cannot write trace file \"/dev/full\": No space left on device";
+  const std::size_t at = run.err.find(said);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << "said once: " << run.err;
+  EXPECT_EQ(run.err.rfind("pawstrike: ", at), at - 11) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "D" / "save.db")) << "the game itself ran";
+}
+
+TEST_F(PawstrikeTest, ADamagedSaveIsMovedAsideAndItsBackupRestored) {
+  ASSERT_EQ(Run({"--headless", "--frames", "2", "--data-dir", "D"}).exitCode, 0);
+  const fs::path save = dir_ / "D" / "save.db";
+  ASSERT_FALSE(fs::exists(save.string() + "-wal")) << "a normal exit leaves the save whole";
+  fs::copy_file(save, dir_ / "D" / "save.db.backup-1");
+  const std::string damage(5000, '#');
+  WriteFile(save, damage);
+
+  RunResult run = Run({"--headless", "--frames", "2", "--trace", "t.jsonl", "--data-dir", "D"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("restored the backup"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("save.db.backup-1"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+
+  std::string aside;
+  for (const auto& line : ReadTrace(dir_ / "t.jsonl")) {
+    if (line["ev"] != "save_recovered") continue;
+    EXPECT_EQ(line["backup"], "save.db.backup-1");
+    aside = line["damaged"].get<std::string>();
+  }
+  ASSERT_FALSE(aside.empty()) << "no save_recovered event";
+  EXPECT_EQ(ReadFile(dir_ / "D" / aside), damage) << "the damaged save is kept as it was";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "SELECT key, value FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
 
 struct DataDirCase {
   const char* name;

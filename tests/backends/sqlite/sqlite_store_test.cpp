@@ -21,6 +21,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/memory_store.h"
@@ -30,6 +31,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+SqliteStore::Options WithBackups(int generations) {
+  SqliteStore::Options options;
+  options.backups = generations;
+  return options;
+}
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -328,6 +335,57 @@ void MakeTable(const fs::path& dir, const std::string& sql) {
   Connection(dir / "save.db").Exec(sql);
 }
 
+// A checkpointed save whose one key "PlayerLevel" has a byte changed in the table's row, so
+// the table and its key index disagree while every page is still well formed.
+void MakeSaveWithAFlippedKeyByte(const fs::path& dir) {
+  {
+    SqliteStore store(dir / "save.db");
+    store.SetInt("PlayerLevel", 7);
+    store.SetInt("Gold", 40);
+    store.Save();
+  }
+  Connection(dir / "save.db").Exec("PRAGMA journal_mode=DELETE");
+  std::string bytes = ReadBytes(dir / "save.db");
+  ASSERT_FALSE(fs::exists(SideFile(dir / "save.db", "-wal")));
+  // The table's root is page 2 and its index page 3 (pages of 4096 bytes).
+  const std::size_t at = bytes.find("PlayerLevel", 4096);
+  ASSERT_LT(at, 2u * 4096u) << "the key is not on the table's page";
+  bytes[at] = 'Q';
+  WriteBytes(dir / "save.db", bytes);
+  ASSERT_EQ(Connection(dir / "save.db").Text("PRAGMA quick_check"), "ok")
+      << "the damage should be one the quick check cannot see";
+}
+
+// A rollback-journal save holding a value the game cannot have written, with a hot journal
+// beside it: the writer was killed in the middle of a transaction that had already written
+// pages into the file. Rolling the journal back gives the bad value again.
+void MakeBadSaveWithAHotJournal(const fs::path& dir) {
+  MakeBigDatabase(dir / "save.db");
+  Connection(dir / "save.db").Exec("INSERT INTO prefs VALUES('Gold', 2147483648)");
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "save.db").c_str(), &db);
+    // A one-page cache makes the update spill pages into the file before its commit.
+    sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE prefs SET value = value + 1;", nullptr,
+                 nullptr, nullptr);
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GT(fs::file_size(SideFile(dir / "save.db", "-journal")), 0u);
+}
+
+// A save emptied to zero bytes while its write-ahead log still holds its commits.
+void MakeEmptySaveWithACommittedLog(const fs::path& dir) {
+  MakeSaveWith(dir, "INSERT INTO prefs VALUES('Gold', 300)", /*keepLog=*/true);
+  fs::resize_file(dir / "save.db", 0);
+  ASSERT_GT(fs::file_size(SideFile(dir / "save.db", "-wal")), 0u);
+}
+
 const BadFile kBadFiles[] = {
     {"RandomText",
      [](const fs::path& dir) {
@@ -415,6 +473,11 @@ const BadFile kBadFiles[] = {
     {"PathUnderARegularFile", [](const fs::path& dir) { WriteBytes(dir / "data", "not a folder"); },
      "data/save.db", "data is not a folder"},
     {"MissingFolder", [](const fs::path&) {}, "gone/save.db", "does not exist"},
+    {"FlippedByteInAKey", MakeSaveWithAFlippedKeyByte, "save.db", "damaged database"},
+    {"BadValueWithAHotJournal", MakeBadSaveWithAHotJournal, "save.db",
+     "value of key \"Gold\" is 2147483648"},
+    {"EmptyFileWithACommittedLog", MakeEmptySaveWithACommittedLog, "save.db",
+     "damaged database (the file is empty but its write-ahead log"},
 };
 
 class SqliteStoreRefuses : public SqliteStoreTest, public ::testing::WithParamInterface<BadFile> {};
@@ -449,6 +512,195 @@ TEST_F(SqliteStoreTest, AnEmptyFileBecomesANewSave) {
     store.Save();
   }
   EXPECT_EQ(SqliteStore(file()).GetInt("Level"), 1);
+}
+
+// Another program creates the table between the store's look at the empty file and its own
+// creation: the store takes the other's table instead of failing on "already exists".
+TEST_F(SqliteStoreTest, ACreatorRacingOnAFreshFileIsTolerated) {
+  Connection other(file());
+  other.Exec("BEGIN IMMEDIATE");
+  other.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+  other.Exec("INSERT INTO prefs VALUES('Level', 6)");
+  std::thread commitLater([&other] {
+    std::this_thread::sleep_for(300ms);
+    other.Exec("COMMIT");
+  });
+  std::int32_t level = -1;
+  std::string error;
+  try {
+    SqliteStore store(file());
+    level = store.GetInt("Level");
+    store.SetInt("Gold", 3);
+    store.Save();
+  } catch (const StoreError& e) {
+    error = e.what();
+  }
+  commitLater.join();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(level, 6) << "the other creator's rows are the save's";
+  EXPECT_EQ(SqliteStore(file()).GetInt("Gold"), 3);
+}
+
+std::vector<std::string> FileNames(const std::vector<fs::path>& files) {
+  std::vector<std::string> names;
+  for (const fs::path& f : files)
+    names.push_back(f.filename().string());
+  return names;
+}
+
+TEST_F(SqliteStoreTest, CheckpointsKeepTheNewestBackupsOnly) {
+  SqliteStore store(file(), WithBackups(3));
+  EXPECT_TRUE(SqliteStore::Backups(file()).empty());
+  for (int stage = 1; stage <= 5; ++stage) {
+    store.SetInt("Level", stage + 1);
+    store.SaveCheckpoint();
+    ASSERT_TRUE(store.lastBackup().has_value());
+    EXPECT_EQ(store.lastBackup()->filename(), "save.db.backup-" + std::to_string(stage));
+  }
+  store.SaveCheckpoint();
+  EXPECT_FALSE(store.lastBackup().has_value()) << "nothing changed since the last backup";
+  store.Save();
+  EXPECT_EQ(FileNames(SqliteStore::Backups(file())),
+            (std::vector<std::string>{"save.db.backup-5", "save.db.backup-4", "save.db.backup-3"}));
+  for (const fs::path& backup : SqliteStore::Backups(file())) {
+    Connection tool(backup);
+    EXPECT_EQ(tool.Text("PRAGMA integrity_check"), "ok") << backup;
+  }
+  EXPECT_EQ(Connection(dir_ / "save.db.backup-5").Text("SELECT value FROM prefs"), "6");
+  EXPECT_EQ(Connection(dir_ / "save.db.backup-3").Text("SELECT value FROM prefs"), "4");
+
+  store.SetInt("Level", 9);
+  store.Save();
+  EXPECT_EQ(SqliteStore::Backups(file()).size(), 3u) << "a plain Save takes no backup";
+  EXPECT_FALSE(store.lastBackup().has_value());
+}
+
+// A save with two backups (the newest holding Level 3), then damaged by `damage`.
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& save)> damage;
+  const char* reason;  ///< a phrase of the refusal the recovery reports
+};
+
+void PrintTo(const Damage& d, std::ostream* out) {
+  *out << d.name;
+}
+
+class SqliteStoreRecovers : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  void MakeSaveWithBackups() {
+    SqliteStore store(file(), WithBackups(3));
+    store.SetInt("Level", 2);
+    store.SaveCheckpoint();
+    store.SetInt("Level", 3);
+    store.SetInt("Gold", 50);
+    store.SaveCheckpoint();
+    store.SetInt("Level", 4);  // saved, yet newer than every backup
+    store.Save();
+  }
+};
+
+TEST_P(SqliteStoreRecovers, FromTheNewestBackupAndMovesTheDamagedSaveAside) {
+  MakeSaveWithBackups();
+  Connection(file()).Exec("PRAGMA journal_mode=DELETE");
+  GetParam().damage(file());
+  if (HasFatalFailure()) return;
+  Snapshot before = TakeSnapshot(dir_);
+
+  SqliteStore store(file(), WithBackups(3));
+  ASSERT_TRUE(store.recovery().has_value());
+  EXPECT_EQ(store.GetInt("Level"), 3);
+  EXPECT_EQ(store.GetInt("Gold"), 50);
+  EXPECT_EQ(store.recovery()->backup, dir_ / "save.db.backup-2");
+  EXPECT_NE(store.recovery()->reason.find(GetParam().reason), std::string::npos)
+      << store.recovery()->reason;
+
+  // The damaged files are all still there, byte for byte, under the aside name.
+  const fs::path aside = store.recovery()->damaged;
+  EXPECT_EQ(aside.parent_path(), dir_);
+  Snapshot after = TakeSnapshot(dir_);
+  for (const auto& [name, bytes] : before) {
+    if (!name.starts_with("save.db") || name.starts_with("save.db.backup")) {
+      EXPECT_EQ(after[name], bytes) << name << " changed";
+      continue;
+    }
+    const std::string movedName = aside.filename().string() + name.substr(7);
+    ASSERT_TRUE(after.contains(movedName)) << name << " was not moved to " << movedName;
+    EXPECT_EQ(after[movedName], bytes) << movedName;
+  }
+  store.SetInt("Level", 5);
+  store.Save();
+  EXPECT_EQ(SqliteStore(file()).GetInt("Level"), 5) << "the restored save takes new flushes";
+}
+
+void FlipKeyByteOfTheTable(const fs::path& save) {
+  std::string bytes = ReadBytes(save);
+  const std::size_t at = bytes.find("Level", 4096);
+  ASSERT_LT(at, 2u * 4096u);
+  bytes[at] = 'M';
+  WriteBytes(save, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, SqliteStoreRecovers,
+    ::testing::Values(Damage{"Overwritten",
+                             [](const fs::path& save) { WriteBytes(save, std::string(8192, 'z')); },
+                             "not a SQLite database"},
+                      Damage{"HeaderZeroed",
+                             [](const fs::path& save) {
+                               std::string bytes = ReadBytes(save);
+                               bytes.replace(0, 100, std::string(100, '\0'));
+                               WriteBytes(save, bytes);
+                             },
+                             "not a SQLite database"},
+                      Damage{"FlippedKeyByte", FlipKeyByteOfTheTable, "integrity_check"},
+                      Damage{"EmptiedWithItsLogBeside",
+                             [](const fs::path& save) {
+                               {
+                                 Connection tool(save);
+                                 tool.Exec("PRAGMA journal_mode=WAL");
+                                 tool.KeepLogOnClose();
+                                 tool.Exec("INSERT INTO prefs VALUES('Gem', 1)");
+                               }
+                               fs::resize_file(save, 0);
+                             },
+                             "the file is empty but its write-ahead log"},
+                      Damage{"TruncatedWithAHotJournal",
+                             [](const fs::path& save) {
+                               fs::resize_file(save, 4096);
+                               WriteBytes(SideFile(save, "-journal"), std::string(2048, '\x11'));
+                             },
+                             "damaged database"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, ADamagedNewestBackupGivesWayToAnOlderOne) {
+  {
+    SqliteStore store(file(), WithBackups(3));
+    for (int level = 2; level <= 4; ++level) {
+      store.SetInt("Level", level);
+      store.SaveCheckpoint();
+    }
+  }
+  WriteBytes(file(), "not a save any more");
+  std::string newest = ReadBytes(dir_ / "save.db.backup-3");
+  newest.resize(newest.size() / 2);
+  WriteBytes(dir_ / "save.db.backup-3", newest);
+  WriteBytes(dir_ / "save.db.backup-2", "");
+
+  SqliteStore store(file(), WithBackups(3));
+  ASSERT_TRUE(store.recovery().has_value());
+  EXPECT_EQ(store.recovery()->backup, dir_ / "save.db.backup-1");
+  EXPECT_EQ(store.GetInt("Level"), 2);
+  EXPECT_EQ(ReadBytes(dir_ / "save.db.backup-3"), newest) << "a bad backup is left alone";
+}
+
+TEST_F(SqliteStoreTest, WithNoUsableBackupTheDamagedSaveIsRefusedAndLeftInPlace) {
+  fs::create_directories(dir_);
+  WriteBytes(file(), "not a save");
+  WriteBytes(dir_ / "save.db.backup-4", "not a backup either");
+  const Snapshot before = TakeSnapshot(dir_);
+  EXPECT_THROW(SqliteStore(file(), WithBackups(3)), StoreError);
+  EXPECT_EQ(Changes(before, TakeSnapshot(dir_)), "");
 }
 
 }  // namespace

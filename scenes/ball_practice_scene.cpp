@@ -67,9 +67,9 @@ void BuildBallPracticeScene() {
   // shows with the cat in front.
   GameObject& camera = GameObject::Create("BallCamera");
   camera.tag = "MainCamera";
-  const Vec3 target{0.1f, 0.6f, 1.1f};
-  const Quat rotation = Quat::Euler(12, -48, 0);
-  camera.transform().localPosition = target - rotation * Vec3::forward() * 4.6f;
+  const Vec3 target{0.05f, 0.6f, 0.8f};
+  const Quat rotation = Quat::Euler(10, -62, 0);
+  camera.transform().localPosition = target - rotation * Vec3::forward() * 5.0f;
   camera.transform().localRotation = rotation;
   camera.AddComponent<Camera>().fieldOfView = 50;
 }

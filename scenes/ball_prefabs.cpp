@@ -38,7 +38,7 @@ const BallInfo& Info(BallKind kind) {
 }
 
 // At the cat's striking paw (x) and chest (y), far enough that the quickest ball is seen.
-constexpr Vec3 kThrowFromCat{0.10f, 0.55f, 2.6f};
+constexpr Vec3 kThrowFromCat{0.10f, 0.55f, 2.1f};
 
 // A drawn piece of a ball's look.
 GameObject& Piece(GameObject& parent, const std::string& name, Vec3 local, Vec3 size, Vec3 rotation,

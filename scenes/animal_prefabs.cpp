@@ -110,7 +110,7 @@ GameObject& BuildAnimalStand(AnimalKind kind, Vec3 catFloor, Transform* parent) 
       auto rock = MakeMaterial("Rock", {0.52f, 0.50f, 0.47f, 1});
       auto dark = MakeMaterial("RockDark", {0.42f, 0.40f, 0.38f, 1});
       auto lump = MeshBuilder::Icosphere(0.5f, 1);
-      GameObject& boulder = look.Attachment("Boulder", stand, {0, -height * 0.25f, 0});
+      GameObject& boulder = look.Attachment("Boulder", stand, {0, -height * 0.15f, 0});
       boulder.transform().localScale = {size.x * 1.5f, height * 1.5f, size.z * 1.45f};
       look.AddSkin(boulder, lump, {rock});
       const Vec3 stones[] = {{0.42f, -0.5f, 0.25f}, {-0.38f, -0.5f, -0.35f}};

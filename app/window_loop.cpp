@@ -1,5 +1,6 @@
 // WindowLoop: the window, renderer and widget painter live for one run. The frame is drawn
-// after the runtime's end-of-frame phase, so it shows the state every component left.
+// after the runtime's end-of-frame phase, so it shows the state every component left; the
+// drawing is timed as the frame's draw phase.
 #include "app/window_loop.h"
 
 #include <algorithm>
@@ -81,8 +82,10 @@ int WindowLoop::Run() {
     const double dt = options_.dt ? *options_.dt : (frame == 1 ? 1.0 / 60.0 : real);
     runtime_.Frame(dt);
 
-    renderer.DrawScene(width, height);
-    painter.Draw(width, height, static_cast<float>(dt));
+    runtime_.Draw([&] {
+      renderer.DrawScene(width, height);
+      painter.Draw(width, height, static_cast<float>(dt));
+    });
     if (options_.screenshot && options_.frames && frame == *options_.frames) {
       try {
         Screenshot::WritePng(*options_.screenshot, width, height, renderer.ReadPixels());

@@ -113,8 +113,19 @@ void RoutineRunner::Compact() {
 }
 
 void RoutineRunner::Wait(RoutineSlot& waiting, RoutineSlot& target) {
-  waiting.waiting = true;
+  Park(waiting);
   target.waiters.push_back(waiting.weak_from_this());
+}
+
+std::uint64_t RoutineRunner::Park(RoutineSlot& waiting) {
+  waiting.waiting = true;
+  return ++waiting.waitCount;
+}
+
+void RoutineRunner::Wake(RoutineSlot& parked, std::uint64_t wait) {
+  if (parked.finished || parked.stopped || !parked.waiting || parked.waitCount != wait) return;
+  // Due again: ResumeAll picks it up in this frame's pass unless it has run in it already.
+  parked.waiting = false;
 }
 
 // ---- the game-facing side of routines ----
@@ -131,6 +142,19 @@ bool RoutineHandle::Awaiter::await_ready() const noexcept {
 
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle waiting) {
   RoutineRunner::Wait(*waiting.promise().slot, *target.lock());
+}
+
+ParkedRoutine ParkedRoutine::Park(Routine::Handle waiting) {
+  RoutineSlot& slot = *waiting.promise().slot;
+  ParkedRoutine parked;
+  parked.park_ = RoutineRunner::Park(slot);
+  parked.slot_ = slot.weak_from_this();
+  return parked;
+}
+
+void ParkedRoutine::Wake() {
+  if (auto slot = slot_.lock()) RoutineRunner::Wake(*slot, park_);
+  slot_.reset();
 }
 
 bool Routine::ChildAwaiter::await_suspend(Routine::Handle waiting) {

@@ -1,8 +1,9 @@
 // RoutineRunner: owns every started routine, resumes each once per frame, wakes routines
-// that wait on another one as soon as it ends, and stops the routines of deactivated or
-// destroyed objects.
+// that wait on another one as soon as it ends and those parked on a service's answer once
+// it has arrived, and stops the routines of deactivated or destroyed objects.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct RoutineSlot : std::enable_shared_from_this<RoutineSlot> {
   bool finished = false;
   bool stopped = false;
   bool running = false;  // inside resume(): its frame must not be destroyed yet
-  bool waiting = false;  // suspended on another routine
+  bool waiting = false;  // suspended on another routine or parked on an answer
+  /// Counts the routine's waits, so a wake meant for an earlier wait is told apart.
+  std::uint64_t waitCount = 0;
   std::vector<std::weak_ptr<RoutineSlot>> waiters;
 };
 }  // namespace detail
@@ -47,6 +50,10 @@ class RoutineRunner {
 
   /// Parks `waiting` until `target` ends; used by the awaiters.
   static void Wait(detail::RoutineSlot& waiting, detail::RoutineSlot& target);
+  /// Parks `waiting` until Wake; returns the number of this wait.
+  static std::uint64_t Park(detail::RoutineSlot& waiting);
+  /// Makes a routine parked by wait number `wait` due again.
+  static void Wake(detail::RoutineSlot& parked, std::uint64_t wait);
 
  private:
   void Resume(detail::RoutineSlot& slot, int frame);

@@ -18,10 +18,6 @@ Runtime* current = nullptr;
 
 constexpr double kMaxFrameDelta = 1.0 / 3.0;
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Every object of the subtree rooted at `root`, in creation order.
 std::vector<GameObject*> Subtree(GameObject& root) {
   std::vector<GameObject*> out;
@@ -72,25 +68,31 @@ Runtime& Runtime::CurrentFor(const char* user) {
 // ---------------------------------------------------------------- frame
 
 void Runtime::Frame(double realDt) {
-  using Clock = std::chrono::steady_clock;
-  auto t0 = Clock::now();
-  BeginFrame(realDt);
-  auto t1 = Clock::now();
-  phaseTimes_.begin = std::chrono::duration<double>(t1 - t0).count();
-  StartPhase();
-  phaseTimes_.start = SecondsSince(t1);
-  auto t2 = Clock::now();
-  FixedPhase();
-  phaseTimes_.fixed = SecondsSince(t2);
-  auto t3 = Clock::now();
-  UpdatePhase();
-  phaseTimes_.update = SecondsSince(t3);
-  auto t4 = Clock::now();
-  RoutinePhase();
-  phaseTimes_.routines = SecondsSince(t4);
-  auto t5 = Clock::now();
-  EndFrame();
-  phaseTimes_.end = SecondsSince(t5);
+  phaseTimes_ = {};
+  TimePhase(phaseTimes_.begin, [&] { BeginFrame(realDt); });
+  TimePhase(phaseTimes_.start, [&] { StartComponents(); });
+  lastFixedSteps_ = FixedStepsDue();
+  const double stepLength = clock_.fixedDeltaTime;
+  for (int step = 0; step < lastFixedSteps_; ++step) {
+    // Inside a step deltaTime is the step length.
+    const float frameDelta = clock_.deltaTime;
+    clock_.deltaTime = clock_.fixedDeltaTime;
+    clock_.fixedTime += stepLength;
+    clock_.inFixedStep = true;
+    TimePhase(phaseTimes_.fixedUpdate, [&] { FixedUpdateComponents(); });
+    TimePhase(phaseTimes_.beforePhysics, [&] {
+      for (Subsystem* s : subsystems_)
+        s->BeforePhysicsStep(clock_.fixedDeltaTime);
+    });
+    TimePhase(phaseTimes_.physics, [&] { StepPhysics(); });
+    TimePhase(phaseTimes_.contacts, [&] { DispatchContacts(); });
+    clock_.inFixedStep = false;
+    clock_.deltaTime = frameDelta;
+  }
+  TimePhase(phaseTimes_.update, [&] { UpdateComponents(); });
+  TimePhase(phaseTimes_.animation, [&] { Animate(); });
+  TimePhase(phaseTimes_.routines, [&] { routines_.ResumeAll(clock_.frameCount); });
+  TimePhase(phaseTimes_.end, [&] { EndFrame(); });
 }
 
 void Runtime::BeginFrame(double realDt) {
@@ -121,7 +123,7 @@ void Runtime::BeginFrame(double realDt) {
     subsystems_[i]->BeginFrame();
 }
 
-void Runtime::StartPhase() {
+void Runtime::StartComponents() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
@@ -134,39 +136,46 @@ bool Runtime::Runs(const Component& c) const {
   return c.started_ && c.isActiveAndEnabled();
 }
 
-void Runtime::FixedPhase() {
-  lastFixedSteps_ = 0;
-  if (clock_.timeScale <= 0) return;
+int Runtime::FixedStepsDue() {
+  if (clock_.timeScale <= 0) return 0;
   const double step = clock_.fixedDeltaTime;
   fixedAccumulator_ += clock_.deltaTime;
+  int steps = 0;
   // A little tolerance so that frames of exactly one step length do not lose a step to
   // rounding.
   while (fixedAccumulator_ + step * 1e-4 >= step) {
     fixedAccumulator_ -= step;
-    lastFixedSteps_++;
-    const float frameDelta = clock_.deltaTime;
-    clock_.deltaTime = clock_.fixedDeltaTime;
-    clock_.fixedTime += step;
-    clock_.inFixedStep = true;
-    for (size_t i = 0; i < components_.size(); ++i)
-      if (Runs(*components_[i])) components_[i]->FixedUpdate();
-    for (Subsystem* s : subsystems_)
-      s->PhysicsStep(clock_.fixedDeltaTime);
-    clock_.inFixedStep = false;
-    clock_.deltaTime = frameDelta;
+    ++steps;
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  return steps;
 }
 
-void Runtime::UpdatePhase() {
+void Runtime::FixedUpdateComponents() {
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (Runs(*components_[i])) components_[i]->FixedUpdate();
+}
+
+void Runtime::StepPhysics() {
+  for (Subsystem* s : subsystems_)
+    s->PhysicsStep(clock_.fixedDeltaTime);
+}
+
+void Runtime::DispatchContacts() {
+  for (Subsystem* s : subsystems_)
+    if (const ContactBuffer* contacts = s->StepContacts()) contactDispatcher_.Dispatch(*contacts);
+  for (Subsystem* s : subsystems_)
+    s->AfterContacts();
+}
+
+void Runtime::UpdateComponents() {
   for (size_t i = 0; i < components_.size(); ++i)
     if (Runs(*components_[i])) components_[i]->Update();
 }
 
-void Runtime::RoutinePhase() {
+void Runtime::Animate() {
   for (Subsystem* s : subsystems_)
     s->Animate(clock_.deltaTime);
-  routines_.ResumeAll(clock_.frameCount);
 }
 
 void Runtime::EndFrame() {
@@ -176,6 +185,8 @@ void Runtime::EndFrame() {
     requestedScene_.clear();
     PerformLoad(name);
   }
+  for (Subsystem* s : subsystems_)
+    s->EndFrame();
   for (RuntimeObserver* o : observers_)
     o->OnFrameEnd();
 }
@@ -193,6 +204,7 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
 void Runtime::OnComponentAttached(Component& component) {
   components_.push_back(&component);
   componentIndex_.Add(component, component.gameObject_->creationOrder_);
+  NoteHierarchyChanged();
   if (building_ || cloning_) return;
   if (component.gameObject().activeInHierarchy() && !component.awoken_) {
     component.awoken_ = true;
@@ -339,6 +351,7 @@ void Runtime::DestroyObjects(const std::vector<GameObject*>& dying) {
   }
   std::erase_if(components_, [](Component* c) { return c->gameObject_->destroyRequested_; });
   componentIndex_.RemoveDestroyedObjects();
+  NoteHierarchyChanged();
   std::erase_if(objects_,
                 [](const std::unique_ptr<GameObject>& go) { return go->destroyRequested_; });
 }
@@ -349,6 +362,7 @@ void Runtime::DestroyComponentNow(Component& component) {
   if (component.awoken_) component.OnDestroy();
   std::erase(components_, &component);
   componentIndex_.Remove(component);
+  NoteHierarchyChanged();
   std::erase_if(component.gameObject_->components_,
                 [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }

@@ -1,13 +1,16 @@
 // Runtime: the host side of the component runtime. app/ and test fixtures create one, feed
 // it input and frame times, and step it; the game sees it only through platform/engine.h.
 //
-// A frame is a flat list of named phases, in this order:
-//   1. begin     input snapshot, main-thread queue, focus changes, clocks
-//   2. start     Start of every active component not yet started
-//   3. fixed     zero or more steps: FixedUpdate, then each subsystem's physics step
-//   4. update    Update of every active component
-//   5. routines  subsystems' animation pass, then every routine resumed once
-//   6. end       due destroys, then a requested scene load
+// A frame is a flat list of named phases (Runtime::Frame), each timed:
+//   begin        input snapshot, main-thread queue, focus changes, clocks; subsystems' BeginFrame
+//   start        Start of every active component not yet started
+//   fixed steps  zero or more, each: FixedUpdate, subsystems' BeforePhysicsStep, their
+//                PhysicsStep, then the step's contacts dispatched to the components
+//   update       Update of every active component
+//   animation    subsystems' Animate
+//   routines     every routine resumed once
+//   end          due destroys, a requested scene load, subsystems' EndFrame
+// Drawing follows the frame when a window is attached (Runtime::Draw).
 #pragma once
 
 #include <array>
@@ -18,10 +21,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/component_index.h"
+#include "engine/contact_dispatch.h"
 #include "engine/main_thread_queue.h"
+#include "engine/phase_timing.h"
 #include "engine/routine_runner.h"
 #include "engine/service_table.h"
 #include "platform/engine.h"
@@ -29,22 +35,36 @@
 
 namespace paw {
 
-/// A piece of the platform that lives beside the scene: the physics world, the animation
-/// player, a renderer. The runtime calls it at its phases.
+/// A piece of the platform that lives beside the scene: the physics world, the widget
+/// system. The runtime calls it in named slots, always in this order:
+///   BeginFrame -> (per fixed step) BeforePhysicsStep -> PhysicsStep -> contacts
+///   (StepContacts dispatched, then AfterContacts) -> Animate -> EndFrame
+/// Subsystems are called in the order they were added within each slot.
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
   /// At the end of the begin phase: this frame's input is in place, focus changes and
   /// queued work have been delivered, no component has started or updated yet.
   virtual void BeginFrame() {}
+  /// Before each physics step, after FixedUpdate: the last moment to act on the bodies
+  /// before they are stepped.
+  virtual void BeforePhysicsStep(float /*dt*/) {}
+  /// One physics step of `dt`. No game code runs inside it.
+  virtual void PhysicsStep(float /*dt*/) {}
+  /// The contacts of the step just taken, for the runtime to dispatch; null for none. The
+  /// buffer stays untouched until AfterContacts.
+  virtual const ContactBuffer* StepContacts() { return nullptr; }
+  /// The step's contacts have been dispatched: changes held back during the step and the
+  /// dispatch may be made now.
+  virtual void AfterContacts() {}
+  /// Once per frame after Update, before routines resume.
+  virtual void Animate(float /*dt*/) {}
+  /// At the end of the frame, after due destroys and a requested scene load.
+  virtual void EndFrame() {}
   /// Before the builder of a new scene runs; the old scene's objects are gone.
   virtual void OnSceneLoading(std::string_view /*name*/) {}
   /// After the new scene has woken.
   virtual void OnSceneLoaded(std::string_view /*name*/) {}
-  /// One physics step of `dt` after FixedUpdate, including the contact dispatch.
-  virtual void PhysicsStep(float /*dt*/) {}
-  /// Once per frame after Update, before routines resume.
-  virtual void Animate(float /*dt*/) {}
   /// An object is about to be destroyed (its components have had OnDestroy).
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
 };
@@ -112,13 +132,21 @@ class Runtime {
   int targetFrameRate() const { return targetFrameRate_; }
 
   /// Seconds spent in each phase of the last frame, for benchmarks and the window's overlay.
-  struct PhaseTimes {
-    double begin = 0, start = 0, fixed = 0, update = 0, routines = 0, end = 0;
-  };
   const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
+  /// Draws the frame just run (the window loop's renderer and widget painter), timed as the
+  /// frame's draw phase.
+  template <class F>
+  void Draw(F&& draw) {
+    TimePhase(phaseTimes_.draw, std::forward<F>(draw));
+  }
   /// Fixed steps run in the last frame.
   int lastFixedSteps() const { return lastFixedSteps_; }
   size_t objectCount() const { return objects_.size(); }
+  /// Changes whenever a component is added or removed or an object changes parent, so that
+  /// what hangs on the hierarchy (which body a collider belongs to) is looked up again only
+  /// after such a change.
+  std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
+  void NoteHierarchyChanged() { ++hierarchyRevision_; }
 
   // What the platform facades call.
   GameObject& CreateObject(std::string name, Transform* parent);
@@ -159,10 +187,13 @@ class Runtime {
 
  private:
   void BeginFrame(double realDt);
-  void StartPhase();
-  void FixedPhase();
-  void UpdatePhase();
-  void RoutinePhase();
+  void StartComponents();
+  int FixedStepsDue();
+  void FixedUpdateComponents();
+  void StepPhysics();
+  void DispatchContacts();
+  void UpdateComponents();
+  void Animate();
   void EndFrame();
   void DestroyDue();
   void DestroyNow(GameObject& object);
@@ -188,6 +219,8 @@ class Runtime {
   InputFrame input_, nextInput_;
   std::deque<bool> pendingFocus_;
   PhaseTimes phaseTimes_;
+  ContactDispatcher contactDispatcher_;
+  std::uint64_t hierarchyRevision_ = 0;
   std::string activeScene_, requestedScene_;
   std::uint64_t nextCreationOrder_ = 0;
   double fixedAccumulator_ = 0;

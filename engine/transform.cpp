@@ -104,6 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale = parent_ ? Divide(worldScale, parent_->lossyScale()) : worldScale;
   }
   gameObject_->RefreshActiveInHierarchy();
+  if (Runtime::HasCurrent()) Runtime::Current().NoteHierarchyChanged();
   if (wasActive != gameObject_->activeInHierarchy() && Runtime::HasCurrent())
     Runtime::Current().OnActiveChanged(*gameObject_, wasActive);
 }

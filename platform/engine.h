@@ -1,8 +1,11 @@
 // The component runtime as the game sees it: objects, components, transforms, weak
-// references, routines, time, scenes, random numbers, the main-thread queue and the log.
+// references, routines and the service answers they await, callbacks bound to components,
+// time, scenes, random numbers, the main-thread queue and the log.
 #pragma once
 
 #include "platform/engine/application.h"
+#include "platform/engine/callback_binding.h"
+#include "platform/engine/completion.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread.h"

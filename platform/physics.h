@@ -4,6 +4,11 @@
 // velocities, broken joints), then the runtime's contact dispatch calls OnCollisionEnter and
 // OnCollisionStay. Queries and the layer matrix go to that world through Services; with no
 // world installed the components keep their values and queries find nothing.
+//
+// Queries see the world as the last physics step left it, plus the components that woke
+// since; an object moved by game code is found at its new place after the next step. While
+// contacts are dispatched the world is locked: queries read the step's state, and bodies,
+// colliders and joints that come or go join or leave the world after the dispatch.
 #pragma once
 
 #include <cmath>
@@ -23,6 +28,11 @@ namespace paw {
 class Collider;
 class Joint;
 class Rigidbody;
+
+/// What shape a collider has, so the physics world needs no type tests to build it.
+enum class ColliderKind { Box, Sphere, Capsule, Mesh };
+/// What a joint holds, so the physics world needs no type tests to build it.
+enum class JointKind { Fixed, Spring, Character };
 
 /// How AddForce acts: Force and Acceleration over the next physics step (the speed gained
 /// is force x step length / mass), Impulse and VelocityChange as a sudden change of speed.
@@ -263,6 +273,7 @@ class Collider : public ComponentFamily<Collider> {
   Rigidbody* attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
   /// The world-space box around the shape.
   virtual Bounds bounds() const = 0;
+  virtual ColliderKind kind() const = 0;
 
   void Awake() override { detail::AddToWorld(*this); }
   void OnDestroy() override { detail::RemoveFromWorld(*this); }
@@ -291,12 +302,14 @@ class BoxCollider : public Behaviour<BoxCollider, Collider> {
  public:
   Vec3 size = Vec3::one();
   Bounds bounds() const override { return WorldBounds(center, size * 0.5f); }
+  ColliderKind kind() const override { return ColliderKind::Box; }
 };
 
 class SphereCollider : public Behaviour<SphereCollider, Collider> {
  public:
   float radius = 0.5f;
   Bounds bounds() const override { return WorldBounds(center, Vec3::one() * radius); }
+  ColliderKind kind() const override { return ColliderKind::Sphere; }
 };
 
 /// A capsule along one local axis: 0 = x, 1 = y, 2 = z. `height` is end to end.
@@ -311,6 +324,7 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
     (direction == 0 ? e.x : direction == 2 ? e.z : e.y) = half;
     return WorldBounds(center, e);
   }
+  ColliderKind kind() const override { return ColliderKind::Capsule; }
 };
 
 /// A collider shaped like a mesh. On a static object it is the mesh's triangles; on a body
@@ -329,6 +343,7 @@ class MeshCollider : public Behaviour<MeshCollider, Collider> {
     const Bounds& local = sharedMesh_->bounds();
     return WorldBounds(local.center, local.extents);
   }
+  ColliderKind kind() const override { return ColliderKind::Mesh; }
 
  private:
   friend class PhysicsAccess;
@@ -353,6 +368,8 @@ class Joint : public ComponentFamily<Joint> {
   /// Whether the two bodies still collide with each other.
   bool enableCollision = false;
 
+  virtual JointKind kind() const = 0;
+
   void Awake() override { detail::AddToWorld(*this); }
   void OnDestroy() override { detail::RemoveFromWorld(*this); }
 
@@ -361,7 +378,10 @@ class Joint : public ComponentFamily<Joint> {
 };
 
 /// Holds the two bodies in the pose they had when the joint was made.
-class FixedJoint : public Behaviour<FixedJoint, Joint> {};
+class FixedJoint : public Behaviour<FixedJoint, Joint> {
+ public:
+  JointKind kind() const override { return JointKind::Fixed; }
+};
 
 /// Pulls the anchors together with a spring once their distance leaves
 /// [minDistance, maxDistance]; rotation is free.
@@ -371,6 +391,7 @@ class SpringJoint : public Behaviour<SpringJoint, Joint> {
   float damper = 0.2f;  ///< newtons per metre per second
   float minDistance = 0;
   float maxDistance = 0;
+  JointKind kind() const override { return JointKind::Spring; }
 };
 
 /// A ball joint with limits: twist about `axis` between lowTwistLimit and highTwistLimit,
@@ -384,6 +405,7 @@ class CharacterJoint : public Behaviour<CharacterJoint, Joint> {
   float highTwistLimit = 70;
   float swing1Limit = 40;
   float swing2Limit = 40;
+  JointKind kind() const override { return JointKind::Character; }
 };
 
 }  // namespace paw

@@ -10,13 +10,6 @@ namespace paw {
 namespace {
 constexpr char kRateDone[] = "GoogleRateDone";
 constexpr char kRateShowCount[] = "GoogleRateShowCount";
-
-// What a callback hands back to the waiting routine; shared so that a callback arriving after
-// the routine has been ended (the next scene load) writes into memory that still exists.
-struct Completion {
-  bool done = false;
-  ReviewFlowResult result;
-};
 }  // namespace
 
 void OrvoGoogleReview::Start() {
@@ -44,20 +37,15 @@ Routine OrvoGoogleReview::InAppReview() {
   // Without a store there is no flow to request.
   if (!reviewManager_) co_return;
 
-  auto request = std::make_shared<Completion>();
-  reviewManager_->RequestReviewFlow([request](const ReviewFlowResult& result) {
-    request->result = result;
-    request->done = true;
-  });
-  while (!request->done)
-    co_await NextFrame{};
+  Completion<ReviewFlowResult> request;
+  reviewManager_->RequestReviewFlow(request.Callback());
+  const ReviewFlowResult result = co_await request;
   // A later run may have replaced the client meanwhile; the flow goes on with the one held.
-  if (!request->result.ok() || !reviewManager_) co_return;
+  if (!result.ok() || !reviewManager_) co_return;
 
-  auto launch = std::make_shared<Completion>();
-  reviewManager_->LaunchReviewFlow(request->result.info, [launch] { launch->done = true; });
-  while (!launch->done)
-    co_await NextFrame{};
+  Completion<> launch;
+  reviewManager_->LaunchReviewFlow(result.info, launch.Callback());
+  co_await launch;
 }
 
 }  // namespace paw

@@ -1,4 +1,4 @@
-// BulletPhysics: world per scene, Services link and the joint-break hook.
+// BulletPhysics: world per scene, the Services entry and the joint-break hook.
 #include "backends/bullet/bullet_physics.h"
 
 #include "backends/bullet/bullet_world.h"
@@ -7,9 +7,9 @@ namespace paw {
 
 // What Services holds: it forwards to whichever world is current, so the entry stays valid
 // across scene loads.
-class BulletPhysics::Link final : public IPhysicsWorld {
+class BulletPhysics::CurrentWorldProxy final : public IPhysicsWorld {
  public:
-  explicit Link(BulletPhysics& owner) : owner_(owner) {}
+  explicit CurrentWorldProxy(BulletPhysics& owner) : owner_(owner) {}
   void Add(Rigidbody& b) override { owner_.world_->Add(b); }
   void Add(Collider& c) override { owner_.world_->Add(c); }
   void Add(Joint& j) override { owner_.world_->Add(j); }
@@ -33,7 +33,7 @@ class BulletPhysics::Link final : public IPhysicsWorld {
 };
 
 BulletPhysics::BulletPhysics() : world_(MakeWorld()) {
-  auto link = std::make_unique<Link>(*this);
+  auto link = std::make_unique<CurrentWorldProxy>(*this);
   installed_ = link.get();
   Services::Set<IPhysicsWorld>(std::move(link));
 }
@@ -60,7 +60,14 @@ void BulletPhysics::OnSceneLoading(std::string_view) {
 
 void BulletPhysics::PhysicsStep(float dt) {
   world_->Step(dt);
-  world_->Dispatch();
+}
+
+const ContactBuffer* BulletPhysics::StepContacts() {
+  return &world_->contacts();
+}
+
+void BulletPhysics::AfterContacts() {
+  world_->EndContacts();
 }
 
 int BulletPhysics::AddJointBreakListener(JointBreakListener listener) {

@@ -1,7 +1,8 @@
 // BulletPhysics: the physics subsystem that app/ and test fixtures add to the runtime. It
 // keeps one BulletWorld per loaded scene (objects kept across a load keep their physics),
-// makes it the IPhysicsWorld of Services, steps it in every physics step and reports broken
-// joints to whoever listens (the trace).
+// makes it the IPhysicsWorld of Services, steps it in the physics-step slot, hands the
+// step's contacts to the runtime for dispatch and reports broken joints to whoever listens
+// (the trace).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class BulletPhysics final : public Subsystem {
 
   void OnSceneLoading(std::string_view name) override;
   void PhysicsStep(float dt) override;
+  const ContactBuffer* StepContacts() override;
+  void AfterContacts() override;
 
   /// Called with each joint that breaks, before its component is destroyed.
   using JointBreakListener = std::function<void(const Joint&)>;
@@ -43,7 +46,7 @@ class BulletPhysics final : public Subsystem {
   size_t bodyCount() const;
 
  private:
-  class Link;
+  class CurrentWorldProxy;
   std::unique_ptr<BulletWorld> MakeWorld();
 
   std::unique_ptr<BulletWorld> world_;

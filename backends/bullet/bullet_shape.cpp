@@ -11,8 +11,6 @@
 namespace paw {
 
 namespace {
-enum Kind { kBox = 1, kSphere, kCapsule, kMesh };
-
 Vec3 Abs(Vec3 v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -39,21 +37,27 @@ btTransform PoseOf(const Transform& t) {
 
 ShapeKey ShapeKey::Of(const Collider& collider) {
   ShapeKey key;
+  key.kind = static_cast<int>(collider.kind()) + 1;
   key.center = collider.center;
   key.scale = collider.transform().lossyScale();
-  if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-    key.kind = kBox;
-    key.size = box->size;
-  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-    key.kind = kSphere;
-    key.size = {sphere->radius, 0, 0};
-  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-    key.kind = kCapsule;
-    key.size = {capsule->radius, capsule->height, static_cast<float>(capsule->direction)};
-  } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-    key.kind = kMesh;
-    key.mesh = mesh->sharedMesh().get();
-    key.meshAssignments = PhysicsAccess::MeshAssignments(*mesh);
+  switch (collider.kind()) {
+    case ColliderKind::Box:
+      key.size = static_cast<const BoxCollider&>(collider).size;
+      break;
+    case ColliderKind::Sphere:
+      key.size = {static_cast<const SphereCollider&>(collider).radius, 0, 0};
+      break;
+    case ColliderKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      key.size = {capsule.radius, capsule.height, static_cast<float>(capsule.direction)};
+      break;
+    }
+    case ColliderKind::Mesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(collider);
+      key.mesh = mesh.sharedMesh().get();
+      key.meshAssignments = PhysicsAccess::MeshAssignments(mesh);
+      break;
+    }
   }
   return key;
 }
@@ -87,35 +91,47 @@ btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
 btCollisionShape* BulletShape::Make(const Collider& collider, bool moving) {
   const Vec3 scale = Abs(collider.transform().lossyScale());
   std::unique_ptr<btCollisionShape> made;
-  if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-    made = std::make_unique<btBoxShape>(ToBt(Scale(Abs(box->size), scale) * 0.5f));
-  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-    const float s = std::max({scale.x, scale.y, scale.z});
-    made = std::make_unique<btSphereShape>(std::fabs(sphere->radius) * s);
-  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-    const int dir = std::clamp(capsule->direction, 0, 2);
-    const float along = dir == 0 ? scale.x : dir == 1 ? scale.y : scale.z;
-    const float across = dir == 0   ? std::max(scale.y, scale.z)
-                         : dir == 1 ? std::max(scale.x, scale.z)
-                                    : std::max(scale.x, scale.y);
-    const float radius = std::fabs(capsule->radius) * across;
-    const float straight = std::max(0.0f, std::fabs(capsule->height) * along - 2 * radius);
-    if (dir == 0)
-      made = std::make_unique<btCapsuleShapeX>(radius, straight);
-    else if (dir == 2)
-      made = std::make_unique<btCapsuleShapeZ>(radius, straight);
-    else
-      made = std::make_unique<btCapsuleShape>(radius, straight);
-  } else if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
-    const Mesh* mesh = meshCollider->sharedMesh().get();
-    if (!mesh || mesh->vertices().empty()) return nullptr;
-    if (!moving) return MakeTriangleMesh(*mesh, scale);
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (Vec3 v : mesh->vertices())
-      hull->addPoint(ToBt(Scale(v, collider.transform().lossyScale())), false);
-    hull->recalcLocalAabb();
-    hull->setMargin(kHullMargin);
-    made = std::move(hull);
+  switch (collider.kind()) {
+    case ColliderKind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      made = std::make_unique<btBoxShape>(ToBt(Scale(Abs(box.size), scale) * 0.5f));
+      break;
+    }
+    case ColliderKind::Sphere: {
+      const float s = std::max({scale.x, scale.y, scale.z});
+      made = std::make_unique<btSphereShape>(
+          std::fabs(static_cast<const SphereCollider&>(collider).radius) * s);
+      break;
+    }
+    case ColliderKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      const int dir = std::clamp(capsule.direction, 0, 2);
+      const float along = dir == 0 ? scale.x : dir == 1 ? scale.y : scale.z;
+      const float across = dir == 0   ? std::max(scale.y, scale.z)
+                           : dir == 1 ? std::max(scale.x, scale.z)
+                                      : std::max(scale.x, scale.y);
+      const float radius = std::fabs(capsule.radius) * across;
+      const float straight = std::max(0.0f, std::fabs(capsule.height) * along - 2 * radius);
+      if (dir == 0)
+        made = std::make_unique<btCapsuleShapeX>(radius, straight);
+      else if (dir == 2)
+        made = std::make_unique<btCapsuleShapeZ>(radius, straight);
+      else
+        made = std::make_unique<btCapsuleShape>(radius, straight);
+      break;
+    }
+    case ColliderKind::Mesh: {
+      const Mesh* mesh = static_cast<const MeshCollider&>(collider).sharedMesh().get();
+      if (!mesh || mesh->vertices().empty()) return nullptr;
+      if (!moving) return MakeTriangleMesh(*mesh, scale);
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (Vec3 v : mesh->vertices())
+        hull->addPoint(ToBt(Scale(v, collider.transform().lossyScale())), false);
+      hull->recalcLocalAabb();
+      hull->setMargin(kHullMargin);
+      made = std::move(hull);
+      break;
+    }
   }
   if (!made) return nullptr;
   owned_.push_back(std::move(made));

@@ -15,7 +15,7 @@ namespace paw {
 
 /// The values a collider's shape was built from; a change means a rebuild.
 struct ShapeKey {
-  int kind = 0;
+  int kind = 0;  ///< 0 for no shape, else ColliderKind + 1
   Vec3 center, size, scale;
   const Mesh* mesh = nullptr;
   std::uint64_t meshAssignments = 0;

@@ -1,41 +1,45 @@
-// BulletWorld: the physics of one loaded scene on a Bullet dynamics world. Before each step
-// it reads the physics components (new and removed ones, activity, shapes, mass, gravity,
-// forces, kinematic and teleported poses, joint thresholds); it steps Bullet once; then it
-// writes dynamic bodies back to their transforms, breaks overloaded joints and reads the
-// contact manifolds into begin and stay events, which Dispatch hands to the components.
-// Game code never runs inside Bullet's step.
+// BulletWorld: the physics of one loaded scene on a Bullet dynamics world. It keeps the
+// records of the scene's physics components and runs a step in order: bring Bullet in line
+// with the components (ComponentSync, JointSync), step Bullet once, write the bodies back,
+// break overloaded joints and read the contacts into a buffer for the runtime to dispatch.
+// From the start of a step until its contacts have been dispatched the world is locked:
+// components that come meanwhile join after the dispatch, and queries read the step's
+// state. Game code never runs inside Bullet's step.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-#include "backends/bullet/bullet_shape.h"
+#include "backends/bullet/collision_matrix.h"
+#include "backends/bullet/component_sync.h"
+#include "backends/bullet/contact_reader.h"
+#include "backends/bullet/joint_sync.h"
+#include "backends/bullet/world_records.h"
+#include "engine/contact_dispatch.h"
 #include "platform/physics.h"
 
 namespace paw {
 
 class BulletWorld final : public IPhysicsWorld {
  public:
-  /// Called for every joint that breaks, after its constraint is gone and before its
-  /// component is destroyed (at the end of the frame).
-  using JointBreakHook = std::function<void(Joint&)>;
+  using JointBreakHook = JointSync::BreakHook;
 
   explicit BulletWorld(JointBreakHook onJointBreak);
   ~BulletWorld() override;
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
 
-  /// One physics step of `dt` seconds, contacts buffered for Dispatch.
+  /// One physics step of `dt` seconds; the world stays locked until EndContacts.
   void Step(float dt);
-  /// OnCollisionEnter / OnCollisionStay of the last step, to the components on each
-  /// collider's object and on its body's object.
-  void Dispatch();
+  /// The contacts of the last step.
+  const ContactBuffer& contacts() const { return contacts_; }
+  /// The last step's contacts have been dispatched: the world unlocks and takes in the
+  /// components that came meanwhile.
+  void EndContacts();
+  bool locked() const { return locked_; }
   /// Hands every live component over to `next`, in the order they came (objects kept
   /// across a scene load keep their physics).
   void MoveLiveComponentsTo(BulletWorld& next);
@@ -56,117 +60,41 @@ class BulletWorld final : public IPhysicsWorld {
   btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
   /// Hash of every body's pose, in the order the bodies came: equal runs give equal hashes.
   std::uint64_t PoseHash() const;
-  size_t bodyCount() const { return bodies_.size(); }
-  size_t jointCount() const { return joints_.size(); }
+  size_t bodyCount() const { return records_.bodies.size(); }
 
  private:
-  struct BodyRec;
-  struct ColliderRec;
-  struct JointRec;
-  /// What a Bullet collision object stands for.
-  struct Tag {
-    BodyRec* body = nullptr;
-    ColliderRec* staticCollider = nullptr;
-  };
-  struct BodyRec {
-    Ref<Rigidbody> rb;
-    std::uint64_t order = 0;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<BulletShape> shape;
-    std::vector<ColliderRec*> colliders;  // child order of the shape
-    Tag tag;
-    bool inWorld = false;
-    bool shapeDirty = true;
-    bool removed = false;
-    // What was given to Bullet, to notice changes.
-    float mass = -1, drag = -1, angularDrag = -1;
-    bool kinematic = false, gravity = true;
-    int layer = -1;
-    Vec3 lastPosition;
-    Quat lastRotation;
-    btVector3 velocityBefore;
-  };
-  struct ColliderRec {
-    Ref<Collider> collider;
-    std::uint64_t order = 0;
-    BodyRec* owner = nullptr;                   // attached to a body, or
-    std::unique_ptr<btCollisionObject> object;  // static
-    std::unique_ptr<BulletShape> shape;         // static
-    ShapeKey key;
-    Tag tag;
-    bool active = false;
-    bool removed = false;
-    int layer = -1;
-    Vec3 lastPosition;
-    Quat lastRotation;
-  };
-  struct JointRec {
-    Ref<Joint> joint;
-    std::uint64_t order = 0;
-    std::unique_ptr<btTypedConstraint> constraint;
-    btJointFeedback feedback;
-    BodyRec* a = nullptr;
-    BodyRec* b = nullptr;
-    btVector3 anchorInA;  // for the torque at the joint
-    bool hadConnectedBody = false;
-    bool inWorld = false;
-    bool broken = false;
-    bool removed = false;
-  };
-  struct PairEvent {
-    ColliderRec* a;
-    ColliderRec* b;
-    bool begins;
-    std::vector<ContactPoint> points;  // seen from a
+  enum class MemberKind { Body, Collider, Joint };
+  struct DeferredAdd {
+    MemberKind kind;
+    Ref<Component> component;
   };
 
-  void Sync(float dt, bool applyPushes);
-  void SyncColliders();
-  void SyncBodies(float dt, bool applyPushes);
-  void SyncJoints();
-  void RebuildShape(BodyRec& rec);
-  void PlaceStatic(ColliderRec& rec, bool rebuild);
-  void AddBodyToWorld(BodyRec& rec);
-  void RemoveBodyFromWorld(BodyRec& rec);
-  void MakeConstraint(JointRec& rec);
-  void DropConstraint(JointRec& rec);
-  void WriteBack();
-  void BreakJoints();
-  void ReadContacts();
-  Collider* ColliderAt(const btCollisionObject* object, int index, ColliderRec** rec) const;
-  BodyRec* FindBody(const Rigidbody* rb) const;
-  void Purge();
-  void SendTo(GameObject& target, const Collision& collision, bool begins);
-  bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+  void Sync(SyncPurpose purpose);
+  void Defer(MemberKind kind, Component& component);
+  void AddDeferred(const DeferredAdd& add, BulletWorld& into);
+  void ForgetDeferred(const Component& component);
 
-  class LayerFilter;
-
-  JointBreakHook onJointBreak_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::unique_ptr<btOverlapFilterCallback> filter_;
+  CollisionMatrix matrix_;
+  WorldRecords records_;
+  ComponentSync components_;
+  JointSync joints_;
+  ContactReader contactReader_;
+  ContactBuffer contacts_;
 
-  std::vector<std::unique_ptr<BodyRec>> bodies_;
-  std::vector<std::unique_ptr<ColliderRec>> colliders_;
-  std::vector<std::unique_ptr<JointRec>> joints_;
-  std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex_;
-  std::uint64_t nextOrder_ = 0;
-  bool structureDirty_ = true;
-  // The collision matrix changed: every object is put into the broadphase again, so pairs
-  // found or refused under the old matrix are looked at afresh.
-  bool matrixChanged_ = false;
-  bool needsPurge_ = false;
-
-  std::uint32_t ignoredLayers_[LayerMask::kCount] = {};
+  // Components that woke while the world was locked, in the order they came.
+  std::vector<DeferredAdd> deferred_;
+  std::uint64_t hierarchySeen_ = 0;
+  // A query sync looked the colliders' bodies up; the joints look theirs up at the step.
+  bool jointsLookUpPending_ = false;
   Vec3 gravity_{0, -9.81f, 0};
-  float lastDt_ = 0.02f;
-
-  std::vector<PairEvent> events_;
-  std::unordered_map<std::uint64_t, size_t> eventIndex_;
-  std::unordered_set<std::uint64_t> touching_, touchingBefore_;
+  bool locked_ = false;
+  // Something moved in Bullet since its bounding boxes were last brought up to date.
+  bool boundsStale_ = true;
 };
 
 }  // namespace paw

@@ -1,10 +1,12 @@
 // Routines: C++20 coroutines that the runtime resumes once per frame, after Update. A routine
-// waits for the next frame with `co_await NextFrame{}` and for another routine with
+// waits for the next frame with `co_await NextFrame{}`, for another routine with
 // `co_await routine` (a Routine not yet started, which then runs as a child, or the handle
-// of one that runs already).
+// of one that runs already), and for a service's answer with `co_await completion`
+// (platform/engine/completion.h).
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -99,6 +101,21 @@ struct Routine::ChildAwaiter {
 inline Routine::ChildAwaiter Routine::operator co_await() && {
   return ChildAwaiter{std::move(*this), {}};
 }
+
+/// A routine suspended until something outside the routines wakes it (a service's answer).
+/// An awaiter parks the routine in its await_suspend; Wake makes it due again, so it resumes
+/// in the next routine pass in which it has not yet run. Waking a routine that has been
+/// stopped meanwhile, or that no longer waits on this park, does nothing.
+class ParkedRoutine {
+ public:
+  ParkedRoutine() = default;
+  static ParkedRoutine Park(Routine::Handle waiting);
+  void Wake();
+
+ private:
+  std::weak_ptr<detail::RoutineSlot> slot_;
+  std::uint64_t park_ = 0;
+};
 
 /// `co_await NextFrame{}`: resume in the next frame's routine pass.
 struct NextFrame {

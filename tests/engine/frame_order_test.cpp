@@ -8,6 +8,7 @@
 
 #include "engine/runtime.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "tests/support/recording_component.h"
 #include "tests/support/scene_fixture.h"
 
@@ -22,6 +23,27 @@ class RecordingSubsystem final : public Subsystem {
   explicit RecordingSubsystem(MomentLog& log) : log_(log) {}
   void PhysicsStep(float) override { log_.push_back("physics"); }
   void Animate(float) override { log_.push_back("animate"); }
+
+ private:
+  MomentLog& log_;
+};
+
+// Logs every slot it is called in; its physics step reports one contact between two
+// colliders, which the runtime hands to their components.
+class SlotRecorder final : public Subsystem {
+ public:
+  explicit SlotRecorder(MomentLog& log) : log_(log) {}
+  void BeginFrame() override { log_.push_back("beginFrame"); }
+  void BeforePhysicsStep(float) override { log_.push_back("beforePhysicsStep"); }
+  void PhysicsStep(float) override { log_.push_back("physicsStep"); }
+  const ContactBuffer* StepContacts() override {
+    log_.push_back("stepContacts");
+    return &contacts;
+  }
+  void AfterContacts() override { log_.push_back("afterContacts"); }
+  void Animate(float) override { log_.push_back("animate"); }
+  void EndFrame() override { log_.push_back("endFrame"); }
+  ContactBuffer contacts;
 
  private:
   MomentLog& log_;
@@ -93,6 +115,47 @@ TEST_F(FrameOrder, PhasesRunInTheirFixedOrder) {
   };
   EXPECT_EQ(log, expected);
   scene.runtime().RemoveSubsystem(subsystem);
+}
+
+TEST_F(FrameOrder, SubsystemSlotsRunInTheirOrderAroundTheMoments) {
+  SlotRecorder slots(log);
+  scene.runtime().AddSubsystem(slots);
+  auto& a = scene.Spawn<RecordingComponent>("A", log);
+  auto& b = scene.Spawn<RecordingComponent>("B", log);
+  ContactEvent& touch = slots.contacts.events.emplace_back();
+  touch.colliderA = Ref<Collider>(&a.gameObject().AddComponent<BoxCollider>());
+  touch.colliderB = Ref<Collider>(&b.gameObject().AddComponent<BoxCollider>());
+  touch.begins = true;
+  scene.Step();  // A and B start
+  log.clear();
+
+  scene.SetFrameDelta(0.04);  // two fixed steps of 0.02
+  scene.Step();
+  const MomentLog oneStep = {"A.FixedUpdate",      "B.FixedUpdate", "beforePhysicsStep",
+                             "physicsStep",        "stepContacts",  "A.OnCollisionEnter",
+                             "B.OnCollisionEnter", "afterContacts"};
+  MomentLog expected = {"beginFrame"};
+  for (int step = 0; step < 2; ++step)
+    expected.insert(expected.end(), oneStep.begin(), oneStep.end());
+  expected.insert(expected.end(), {"A.Update", "B.Update", "animate", "endFrame"});
+  EXPECT_EQ(log, expected);
+  scene.runtime().RemoveSubsystem(slots);
+}
+
+TEST_F(FrameOrder, PhaseTimesCoverTheFrame) {
+  SlotRecorder slots(log);
+  scene.runtime().AddSubsystem(slots);
+  scene.Spawn<RecordingComponent>("A", log);
+  scene.SetFrameDelta(0.04);
+  scene.Step();
+  const PhaseTimes& t = scene.runtime().lastPhaseTimes();
+  for (double entry : {t.begin, t.start, t.fixedUpdate, t.beforePhysics, t.physics, t.contacts,
+                       t.update, t.animation, t.routines, t.end})
+    EXPECT_GT(entry, 0) << "every phase that ran is timed";
+  EXPECT_EQ(t.draw, 0) << "nothing was drawn";
+  scene.runtime().Draw([] {});
+  EXPECT_GT(scene.runtime().lastPhaseTimes().draw, 0);
+  scene.runtime().RemoveSubsystem(slots);
 }
 
 TEST_F(FrameOrder, FocusReachesOnlyActiveComponents) {

@@ -1,0 +1,320 @@
+// ComponentSync: Rigidbody and Collider components to Bullet and back.
+#include "backends/bullet/component_sync.h"
+
+#include <cmath>
+#include <vector>
+
+#include "backends/bullet/physics_access.h"
+
+namespace paw {
+
+namespace {
+// Bullet damps by (1 - d)^dt, the game's drag by about e^(-drag dt).
+btScalar DampingOf(float drag) {
+  return drag <= 0 ? 0 : 1 - std::exp(-drag);
+}
+}  // namespace
+
+ComponentSync::ComponentSync(btDiscreteDynamicsWorld& world, WorldRecords& records,
+                             const CollisionMatrix& matrix)
+    : world_(world), records_(records), matrix_(matrix) {}
+
+// ---------------------------------------------------------------- colliders
+
+void ComponentSync::SyncColliders(bool lookUpBodies) {
+  for (auto& recPtr : records_.colliders) {
+    ColliderRecord& rec = *recPtr;
+    Collider* c = rec.collider.get();
+    if (lookUpBodies) {
+      Rigidbody* rb = c->attachedRigidbody();
+      rec.attachedBody = records_.FindBody(rb);
+      // A body that has not woken yet: the collider waits for it rather than turning static.
+      rec.waitsForBody = rb && !rec.attachedBody;
+    }
+    const bool active = c->isActiveAndEnabled();
+    BodyRecord* owner = active ? rec.attachedBody : nullptr;
+    const bool usable = active && !rec.waitsForBody;
+    const ShapeKey key = usable ? ShapeKey::Of(*c) : ShapeKey{};
+    if (usable == rec.active && owner == rec.body && key == rec.key) {
+      if (usable && !owner) {
+        if (matrix_.changed() || c->gameObject().layer != rec.layer) {
+          world_.removeCollisionObject(rec.object.get());
+          AddStaticObject(rec);
+        }
+        const Transform& t = c->transform();
+        const Vec3 p = t.position();
+        const Quat q = t.rotation();
+        if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) PlaceStatic(rec, false);
+      }
+      continue;
+    }
+    records_.collidersRegrouped = true;
+    if (rec.body != owner) {
+      if (rec.body) {
+        std::erase(rec.body->colliders, &rec);
+        rec.body->shapeDirty = true;
+      }
+      if (owner) owner->shapeDirty = true;
+    } else if (owner) {
+      owner->shapeDirty = true;
+    }
+    const bool wasStatic = rec.object != nullptr;
+    const bool staysStatic = usable && !owner;
+    bool refitted = false;
+    if (wasStatic && staysStatic && rec.key.kind == key.kind && c->kind() == ColliderKind::Mesh &&
+        rec.key.scale == key.scale)
+      refitted = rec.shape->Refit(static_cast<const MeshCollider&>(*c));
+    rec.body = owner;
+    rec.active = usable;
+    rec.key = key;
+    if (refitted) {
+      world_.updateSingleAabb(rec.object.get());
+      continue;
+    }
+    if (wasStatic) {
+      world_.removeCollisionObject(rec.object.get());
+      rec.object.reset();
+      rec.shape.reset();
+    }
+    if (staysStatic) PlaceStatic(rec, true);
+  }
+  if (records_.collidersRegrouped) GatherBodyColliders();
+}
+
+void ComponentSync::GatherBodyColliders() {
+  // Bodies list their colliders in registration order, which is the child order of a
+  // compound shape.
+  for (auto& b : records_.bodies)
+    if (b->shapeDirty) b->colliders.clear();
+  for (auto& c : records_.colliders)
+    if (c->body && c->body->shapeDirty) c->body->colliders.push_back(c.get());
+  records_.collidersRegrouped = false;
+}
+
+void ComponentSync::AddStaticObject(ColliderRecord& rec) {
+  rec.layer = rec.collider->gameObject().layer;
+  rec.object->setUserIndex(rec.layer);
+  world_.addCollisionObject(rec.object.get(), btBroadphaseProxy::StaticFilter,
+                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+}
+
+void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {
+  const Collider& c = *rec.collider;
+  btTransform pose;
+  if (rebuild) {
+    rec.shape = BulletShape::ForStatic(c, pose);
+    rec.object = std::make_unique<btCollisionObject>();
+    rec.object->setCollisionShape(rec.shape->shape());
+    rec.object->setUserPointer(&rec.objectOwner);
+    rec.object->setWorldTransform(pose);
+    AddStaticObject(rec);
+  } else {
+    const Transform& t = c.transform();
+    pose = PoseOf(t);
+    pose.setOrigin(pose * ToBt(Scale(c.center, t.lossyScale())));
+    rec.object->setWorldTransform(pose);
+    world_.updateSingleAabb(rec.object.get());
+  }
+  rec.lastPosition = c.transform().position();
+  rec.lastRotation = c.transform().rotation();
+}
+
+// ---------------------------------------------------------------- bodies
+
+void ComponentSync::AddBodyToWorld(BodyRecord& rec) {
+  // Kinematic bodies and bodies without colliders are added like Bullet's static ones;
+  // the layer filter decides the rest.
+  rec.layer = rec.rb->gameObject().layer;
+  rec.body->setUserIndex(rec.layer);
+  world_.addRigidBody(rec.body.get());
+  rec.inWorld = true;
+}
+
+void ComponentSync::RemoveBodyFromWorld(BodyRecord& rec) {
+  world_.removeRigidBody(rec.body.get());
+  rec.inWorld = false;
+}
+
+void ComponentSync::RebuildShape(BodyRecord& rec) {
+  const bool wasIn = rec.inWorld;
+  if (wasIn) RemoveBodyFromWorld(rec);
+  std::vector<Collider*> list;
+  list.reserve(rec.colliders.size());
+  for (ColliderRecord* c : rec.colliders)
+    list.push_back(c->collider.get());
+  auto shape = BulletShape::ForBody(list, rec.rb->transform());
+  rec.body->setCollisionShape(shape->shape());
+  rec.shape = std::move(shape);
+  rec.shapeDirty = false;
+  rec.mass = -1;  // mass properties follow the new shape
+  if (wasIn) AddBodyToWorld(rec);
+}
+
+void ComponentSync::ApplyMassProperties(BodyRecord& rec, Rigidbody& rb) {
+  const bool kinematic = rb.isKinematic;
+  const float mass = rb.mass > 0 ? rb.mass : 1e-3f;
+  if (mass == rec.mass && kinematic == rec.kinematic && rb.useGravity == rec.gravity) return;
+  if (rec.inWorld) RemoveBodyFromWorld(rec);
+  btRigidBody& body = *rec.body;
+  const int flags = body.getCollisionFlags();
+  if (kinematic) {
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    btVector3 inertia(0, 0, 0);
+    if (rec.shape->isEmpty()) {
+      // A body without colliders still turns, like a small ball.
+      const btScalar i = 0.4f * mass * 0.1f * 0.1f;
+      inertia.setValue(i, i, i);
+    } else {
+      rec.shape->shape()->calculateLocalInertia(mass, inertia);
+    }
+    body.setMassProps(mass, inertia);
+  }
+  body.updateInertiaTensor();
+  if (rb.useGravity)
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  else
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rec.mass = mass;
+  rec.kinematic = kinematic;
+  rec.gravity = rb.useGravity;
+  AddBodyToWorld(rec);
+  if (!rb.useGravity) body.setGravity(btVector3(0, 0, 0));
+}
+
+void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose purpose) {
+  btRigidBody& body = *rec.body;
+  if (purpose != SyncPurpose::Step) return;
+  if (!rec.kinematic) {
+    Vec3 v;
+    if (PhysicsAccess::TakeSetVelocity(rb, v)) body.setLinearVelocity(ToBt(v));
+    if (PhysicsAccess::TakeSetAngularVelocity(rb, v)) body.setAngularVelocity(ToBt(v));
+    const PhysicsAccess::PendingPush push = PhysicsAccess::TakePush(rb);
+    body.applyCentralImpulse(ToBt(push.impulse));
+    body.applyTorqueImpulse(ToBt(push.angularImpulse));
+    body.applyCentralForce(ToBt(push.force));
+    body.applyTorque(ToBt(push.torque));
+  } else {
+    PhysicsAccess::TakePush(rb);
+  }
+  // The speed of an impact in this step, as the contacts will report it.
+  rec.velocityBefore = body.getLinearVelocity();
+}
+
+void ComponentSync::SyncBodies(SyncPurpose purpose) {
+  for (auto& recPtr : records_.bodies) {
+    BodyRecord& rec = *recPtr;
+    Rigidbody& rb = *rec.rb;
+    const Transform& t = rb.transform();
+    if (!rb.gameObject().activeInHierarchy()) {
+      if (rec.inWorld) RemoveBodyFromWorld(rec);
+      continue;
+    }
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    if (!rec.body) {
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
+      rec.body = std::make_unique<btRigidBody>(info);
+      rec.body->setUserPointer(&rec.objectOwner);
+      // Bodies never sleep: a sleeping body would not notice a kinematic mover pulling on
+      // it through a joint.
+      rec.body->setActivationState(DISABLE_DEACTIVATION);
+      const btTransform pose(ToBt(q.normalized()), ToBt(p));
+      rec.body->setWorldTransform(pose);
+      rec.body->setInterpolationWorldTransform(pose);
+      rec.lastPosition = p;
+      rec.lastRotation = q;
+      rec.shapeDirty = true;
+    }
+    if (rec.shapeDirty) RebuildShape(rec);
+    ApplyMassProperties(rec, rb);
+    if (rec.inWorld && (matrix_.changed() || rb.gameObject().layer != rec.layer)) {
+      // Pairs were kept or refused under the old layer: the body enters the broadphase anew.
+      RemoveBodyFromWorld(rec);
+    }
+    if (!rec.inWorld) AddBodyToWorld(rec);
+    btRigidBody& body = *rec.body;
+    if (rb.drag != rec.drag || rb.angularDrag != rec.angularDrag) {
+      body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+      rec.drag = rb.drag;
+      rec.angularDrag = rb.angularDrag;
+    }
+    if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
+      const btTransform pose(ToBt(q.normalized()), ToBt(p));
+      body.setWorldTransform(pose);
+      // A kinematic body gets its velocity from the move; a dynamic one is teleported.
+      if (!rec.kinematic) body.setInterpolationWorldTransform(pose);
+      rec.lastPosition = p;
+      rec.lastRotation = q;
+    }
+    HandOverMotion(rec, rb, purpose);
+  }
+}
+
+void ComponentSync::WriteBack() {
+  for (auto& recPtr : records_.bodies) {
+    BodyRecord& rec = *recPtr;
+    if (!rec.inWorld) continue;
+    Rigidbody& rb = *rec.rb;
+    const btRigidBody& body = *rec.body;
+    if (!rec.kinematic) {
+      const btTransform& pose = body.getWorldTransform();
+      rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    }
+    PhysicsAccess::StoreVelocities(rb, FromBt(body.getLinearVelocity()),
+                                   FromBt(body.getAngularVelocity()));
+  }
+  // Read back once every body is placed: a body under another one moves with it.
+  for (auto& recPtr : records_.bodies) {
+    if (!recPtr->inWorld || recPtr->kinematic) continue;
+    const Transform& t = recPtr->rb->transform();
+    recPtr->lastPosition = t.position();
+    recPtr->lastRotation = t.rotation();
+  }
+}
+
+// ---------------------------------------------------------------- removal
+
+void ComponentSync::Purge() {
+  for (auto& c : records_.colliders) {
+    const bool ownerGone = c->body && c->body->removed;
+    if (c->removed || ownerGone) {
+      if (c->body) {
+        std::erase(c->body->colliders, c.get());
+        c->body->shapeDirty = true;
+        c->body = nullptr;
+      }
+      // Forces a fresh placement: a collider whose body went becomes static or joins
+      // another body.
+      c->attachedBody = nullptr;
+      c->active = false;
+      c->key = ShapeKey{};
+      records_.collidersRegrouped = true;
+    }
+    if (c->removed && c->object) {
+      world_.removeCollisionObject(c->object.get());
+      c->object.reset();
+    }
+  }
+  std::erase_if(records_.colliders, [this](const std::unique_ptr<ColliderRecord>& c) {
+    if (c->removed) WorldRecords::Unindex(records_.colliderIndex, *c);
+    return c->removed;
+  });
+  for (auto& b : records_.bodies)
+    if (b->removed && b->inWorld) RemoveBodyFromWorld(*b);
+  std::erase_if(records_.bodies, [this](const std::unique_ptr<BodyRecord>& b) {
+    if (b->removed) WorldRecords::Unindex(records_.bodyIndex, *b);
+    return b->removed;
+  });
+}
+
+void ComponentSync::RemoveAll() {
+  for (auto& c : records_.colliders)
+    if (c->object) world_.removeCollisionObject(c->object.get());
+  for (auto& b : records_.bodies)
+    if (b->inWorld) world_.removeRigidBody(b->body.get());
+}
+
+}  // namespace paw

@@ -1,0 +1,56 @@
+// ComponentSync: keeps Bullet's bodies and static objects in line with the scene's
+// Rigidbody and Collider components. Before a step it notices what changed (activity,
+// shapes, the body a collider belongs to, mass, gravity, drag, layers, poses moved by game
+// code) and hands over forces and velocities set by the game; after the step it writes
+// dynamic bodies back to their transforms.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include "backends/bullet/collision_matrix.h"
+#include "backends/bullet/world_records.h"
+
+namespace paw {
+
+/// What a sync prepares the world for.
+enum class SyncPurpose {
+  /// A physics step: everything, forces and velocities set by the game included.
+  Step,
+  /// A query between steps: components that came or went are placed or taken out; forces,
+  /// velocities and joints wait for the step.
+  Query,
+};
+
+class ComponentSync {
+ public:
+  ComponentSync(btDiscreteDynamicsWorld& world, WorldRecords& records,
+                const CollisionMatrix& matrix);
+
+  /// `lookUpBodies`: the hierarchy or the world's members changed, so each collider finds
+  /// the body it belongs to again.
+  void SyncColliders(bool lookUpBodies);
+  void SyncBodies(SyncPurpose purpose);
+  /// After a step: dynamic bodies' poses to their transforms, every body's velocities to
+  /// its component.
+  void WriteBack();
+  /// Takes removed colliders and bodies out of Bullet and forgets them.
+  void Purge();
+  /// Takes every object out of the world (the world is going away).
+  void RemoveAll();
+
+ private:
+  void PlaceStatic(ColliderRecord& rec, bool rebuild);
+  void AddStaticObject(ColliderRecord& rec);
+  void RebuildShape(BodyRecord& rec);
+  void ApplyMassProperties(BodyRecord& rec, Rigidbody& rb);
+  void HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose purpose);
+  void AddBodyToWorld(BodyRecord& rec);
+  void RemoveBodyFromWorld(BodyRecord& rec);
+  void GatherBodyColliders();
+
+  btDiscreteDynamicsWorld& world_;
+  WorldRecords& records_;
+  const CollisionMatrix& matrix_;
+};
+
+}  // namespace paw

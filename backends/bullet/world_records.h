@@ -1,0 +1,125 @@
+// WorldRecords: what one physics world keeps for each physics component it simulates (the
+// Bullet objects made for it and the values they were made from), indexed by component, and
+// the link from a Bullet collision object back to its record.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/bullet/bullet_shape.h"
+#include "platform/physics.h"
+
+namespace paw {
+
+struct BodyRecord;
+struct ColliderRecord;
+
+/// The user pointer of every Bullet collision object: the body it is, or the static
+/// collider it is.
+struct CollisionObjectOwner {
+  BodyRecord* body = nullptr;
+  ColliderRecord* staticCollider = nullptr;
+};
+
+struct BodyRecord {
+  Ref<Rigidbody> rb;
+  const Rigidbody* indexKey = nullptr;  // in the index, also once the component is gone
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<BulletShape> shape;
+  std::vector<ColliderRecord*> colliders;  // child order of the shape
+  CollisionObjectOwner objectOwner;
+  bool inWorld = false;
+  bool shapeDirty = true;
+  bool removed = false;
+  // What was given to Bullet, to notice changes.
+  float mass = -1, drag = -1, angularDrag = -1;
+  bool kinematic = false, gravity = true;
+  int layer = -1;
+  Vec3 lastPosition;
+  Quat lastRotation;
+  btVector3 velocityBefore{0, 0, 0};
+};
+
+struct ColliderRecord {
+  Ref<Collider> collider;
+  const Collider* indexKey = nullptr;
+  /// Colliders are numbered as they come; the lower number is side A of a contact.
+  std::uint64_t order = 0;
+  BodyRecord* body = nullptr;                 // attached to a body, or
+  std::unique_ptr<btCollisionObject> object;  // static
+  std::unique_ptr<BulletShape> shape;         // static
+  ShapeKey key;
+  CollisionObjectOwner objectOwner;
+  bool active = false;
+  bool removed = false;
+  int layer = -1;
+  Vec3 lastPosition;
+  Quat lastRotation;
+  // The body the collider hangs under, looked up again only after the hierarchy or the
+  // world's members change. A body that has not woken yet is waited for.
+  BodyRecord* attachedBody = nullptr;
+  bool waitsForBody = false;
+};
+
+struct JointRecord {
+  Ref<Joint> joint;
+  const Joint* indexKey = nullptr;
+  JointKind kind = JointKind::Fixed;
+  std::unique_ptr<btTypedConstraint> constraint;
+  btJointFeedback feedback;
+  // The bodies the constraint holds.
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;
+  btVector3 anchorInA{0, 0, 0};  // for the torque at the joint
+  bool hadConnectedBody = false;
+  bool inWorld = false;
+  bool broken = false;
+  bool removed = false;
+  // The bodies the component names: its own object's, looked up again only after the
+  // hierarchy or the world's members change, and the connected one, whenever it changes.
+  BodyRecord* ownBody = nullptr;
+  const Rigidbody* connectedSeen = nullptr;
+  BodyRecord* connectedBody = nullptr;
+};
+
+/// Every record of one world, in the order the components came.
+struct WorldRecords {
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<JointRecord>> joints;
+  std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
+  std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
+  std::unordered_map<const Joint*, JointRecord*> jointIndex;
+  std::uint64_t nextColliderOrder = 0;
+  /// A component came or went since the colliders and joints last looked up their bodies.
+  bool membersChanged = true;
+  /// Colliders joined or left bodies: the bodies' collider lists are gathered again.
+  bool collidersRegrouped = true;
+  /// A record is marked removed and waits for the purge.
+  bool needsPurge = false;
+
+  /// Marks the records whose components are gone, with or without OnDestroy (a runtime
+  /// shutting down destroys without it).
+  void MarkDeadRecords();
+  /// Takes a record out of its index unless the key already names a newer record.
+  template <class Key, class Record>
+  static void Unindex(std::unordered_map<const Key*, Record*>& index, const Record& rec) {
+    if (auto it = index.find(rec.indexKey); it != index.end() && it->second == &rec)
+      index.erase(it);
+  }
+
+  BodyRecord* FindBody(const Rigidbody* rb) const {
+    if (!rb) return nullptr;
+    auto it = bodyIndex.find(rb);
+    return it == bodyIndex.end() ? nullptr : it->second;
+  }
+  /// The record of the collider behind child `index` of a Bullet collision object (the
+  /// shape child of a compound body), or null.
+  static ColliderRecord* ColliderAt(const btCollisionObject& object, int index);
+};
+
+}  // namespace paw

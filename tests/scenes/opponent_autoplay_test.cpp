@@ -1,0 +1,76 @@
+// The built-in player against the two opponents, frame by frame: it never strikes into an
+// animal's attack, and against balls it swings once per ball.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/autoplayer.h"
+#include "fighters/animal.h"
+#include "fighters/ball_manager.h"
+#include "scenes/animal_sparring_scene.h"
+#include "scenes/ball_practice_scene.h"
+#include "tests/support/physics_fixture.h"
+#include "tests/support/recording_haptics.h"
+
+namespace paw {
+namespace {
+
+class OpponentAutoplay : public ::testing::Test, public PhysicsFixture {
+ protected:
+  OpponentAutoplay() {
+    Services::Set<IHaptics>(std::make_unique<RecordingHaptics>());
+    RegisterAnimalSparring();
+    RegisterBallPractice();
+    SetFrameDelta(1.0 / 60.0);
+  }
+};
+
+TEST_F(OpponentAutoplay, StrikesAnAnimalOnlyWhileItStandsIdle) {
+  // Frequent attacks, so there are many to keep out of.
+  runtime().LoadSceneNow(kAnimalSparringScene);
+  Animal* animal = FindObjectOfType<Animal>();
+  ASSERT_NE(animal, nullptr);
+  animal->randomMinRange = animal->randomMaxRange = 20;
+  Autoplayer player(runtime());
+  int idleTaps = 0, attacks = 0;
+  AnimalState last = animal->currentState;
+  for (int frame = 0; frame < 900 && animal->currentState != AnimalState::Dead; ++frame) {
+    const int before = player.taps();
+    Step();  // the tap is given at the end of this frame, from what the frame left
+    const bool idleAfter = animal->currentState == AnimalState::Normal && !animal->isAttackTime;
+    if (player.taps() > before) {
+      EXPECT_TRUE(idleAfter) << "tapped into state " << Animal::StateName(animal->currentState);
+      ++idleTaps;
+    }
+    attacks += last != AnimalState::Attack && animal->currentState == AnimalState::Attack;
+    last = animal->currentState;
+  }
+  EXPECT_GT(attacks, 2);
+  EXPECT_GT(idleTaps, 5);
+}
+
+TEST_F(OpponentAutoplay, SwingsOnceAtEachIncomingBall) {
+  ASSERT_FALSE(Settings::SetFromText("BallPractice.level", "8"));  // slow bowling balls
+  runtime().LoadSceneNow(kBallPracticeScene);
+  Autoplayer player(runtime());
+  auto* thrower = FindObjectOfType<BallManager>();
+  ASSERT_NE(thrower, nullptr);
+  int throws = 0;
+  std::vector<const Ball*> seen;
+  for (int frame = 0; frame < 1200; ++frame) {
+    for (const Ball* b : FindObjectsOfType<Ball>())
+      if (std::find(seen.begin(), seen.end(), b) == seen.end()) {
+        seen.push_back(b);
+        ++throws;
+      }
+    Step();
+  }
+  ASSERT_GE(throws, 4);
+  // One swing per ball at most; none while nothing is on its way.
+  EXPECT_GE(player.taps(), throws - 1);
+  EXPECT_LE(player.taps(), throws);
+}
+
+}  // namespace
+}  // namespace paw

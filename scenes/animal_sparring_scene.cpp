@@ -1,6 +1,7 @@
 // "AnimalSparring": the player's cat at the origin facing +z on its stand, the animal that
 // AnimalSparring.animal picks in front of it. The energies are the scene's own: the cat's
-// small enough that a round ends, the animal's and its attack power the component defaults.
+// small enough that a round ends (a few of the animal's attacks), the animal's and its attack power
+// the component defaults.
 #include "scenes/animal_sparring_scene.h"
 
 #include <algorithm>
@@ -29,11 +30,11 @@ void BuildFloor() {
                             {MakeMaterial("Floor", {0.45f, 0.62f, 0.38f, 1})});
 }
 
-// Three quarters from the side, on the animal's right, so its face and the cat's profile
-// both show; far enough back that the bear fits upright on a portrait screen.
+// From the side, so both profiles show and nothing hides where they meet; far enough back
+// that the bear fits upright on a portrait screen.
 void BuildCamera(float liftedBy, float animalHeight) {
   const Vec3 target{0.05f, liftedBy * 0.5f + animalHeight * 0.5f, 0.45f};
-  const float yaw = -62, pitch = 8;
+  const float yaw = -90, pitch = 8;
   const float distance = 3.2f + animalHeight * 1.2f;
   const Quat rotation = Quat::Euler(pitch, yaw, 0);
   GameObject& camera = GameObject::Create("MainCamera");
@@ -48,7 +49,7 @@ void RegisterAnimalSparring() {
   DeclareCatRigSettings();
   const Animal defaults;
   Settings::Declare(kAnimal, 0, "AnimalSparring: the animal, 0 penguin, 1 dog, 2 bear");
-  Settings::Declare(kPlayerEnergy, 30.0f,
+  Settings::Declare(kPlayerEnergy, 100.0f,
                     "AnimalSparring: energy of the player's cat (in place of PlayerCat.energy, "
                     "so a round ends)");
   Settings::Declare(kAnimalEnergy, defaults.energy, "AnimalSparring: energy of the animal");

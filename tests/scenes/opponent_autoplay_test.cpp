@@ -32,6 +32,10 @@ TEST_F(OpponentAutoplay, StrikesAnAnimalOnlyWhileItStandsIdle) {
   Animal* animal = FindObjectOfType<Animal>();
   ASSERT_NE(animal, nullptr);
   animal->randomMinRange = animal->randomMaxRange = 20;
+  // Neither side runs out: the fight goes on for the whole test.
+  animal->energy = 1e6f;
+  for (Cat* cat : FindObjectsOfType<Cat>())
+    cat->energy = 1e6f;
   Autoplayer player(runtime());
   int idleTaps = 0, attacks = 0;
   AnimalState last = animal->currentState;

@@ -1,7 +1,7 @@
 // "AnimalSparring": the player's cat at the origin facing +z on its stand, the animal that
 // AnimalSparring.animal picks in front of it. The energies are the scene's own: the cat's
-// small enough that a round ends (a few of the animal's attacks), the animal's and its attack power
-// the component defaults.
+// small enough that a round ends (it lasts a few of the animal's attacks), the animal's and
+// its attack power the component defaults.
 #include "scenes/animal_sparring_scene.h"
 
 #include <algorithm>

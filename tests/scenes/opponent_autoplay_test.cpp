@@ -60,20 +60,25 @@ TEST_F(OpponentAutoplay, SwingsOnceAtEachIncomingBall) {
   Autoplayer player(runtime());
   auto* thrower = FindObjectOfType<BallManager>();
   ASSERT_NE(thrower, nullptr);
-  int throws = 0;
+  thrower->minSpawnTime = thrower->maxSpawnTime = 3;
+  thrower->energy = 1000;
   std::vector<const Ball*> seen;
-  for (int frame = 0; frame < 1200; ++frame) {
+  auto watch = [&] {
     for (const Ball* b : FindObjectsOfType<Ball>())
-      if (std::find(seen.begin(), seen.end(), b) == seen.end()) {
-        seen.push_back(b);
-        ++throws;
-      }
+      if (b->ballManager && std::find(seen.begin(), seen.end(), b) == seen.end()) seen.push_back(b);
+  };
+  while (seen.size() < 4) {
     Step();
+    watch();
   }
-  ASSERT_GE(throws, 4);
-  // One swing per ball at most; none while nothing is on its way.
-  EXPECT_GE(player.taps(), throws - 1);
-  EXPECT_LE(player.taps(), throws);
+  // No more throws; the slowest ball needs a little over 5 s to arrive.
+  thrower->energy = 0;
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    Step();
+    watch();
+  }
+  EXPECT_TRUE(FindObjectsOfType<Ball>().empty()) << "every ball reached the cat and was settled";
+  EXPECT_EQ(player.taps(), static_cast<int>(seen.size())) << "one swing per ball";
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// FightTrace: changes of the cats and the physics' and haptics' reports, as trace events.
+// FightTrace: changes of the fighters and the physics' and haptics' reports, as trace
+// events.
 #include "app/fight_trace.h"
 
+#include <cmath>
 #include <string>
 
+#include "fighters/animal.h"
+#include "fighters/ball_manager.h"
 #include "fighters/cat.h"
+#include "platform/physics.h"
 
 namespace paw {
 
@@ -34,11 +39,28 @@ FightTrace::~FightTrace() {
 
 void FightTrace::OnSceneLoaded(std::string_view) {
   cats_.clear();
+  animals_.clear();
+  throwers_.clear();
+  balls_.clear();
+  ballsSeen_.clear();
   for (Cat* cat : FindObjectsOfType<Cat>(/*includeInactive=*/true))
     cats_.push_back({cat});
+  for (Animal* animal : FindObjectsOfType<Animal>(/*includeInactive=*/true))
+    animals_.push_back({animal});
+  for (BallManager* thrower : FindObjectsOfType<BallManager>(/*includeInactive=*/true))
+    throwers_.push_back({thrower});
+  // The templates are balls too, never thrown ones.
+  for (Ball* ball : FindObjectsOfType<Ball>(/*includeInactive=*/true))
+    ballsSeen_.insert(ball->gameObject().instanceId());
 }
 
 void FightTrace::OnFrameEnd() {
+  WatchCats();
+  WatchAnimals();
+  WatchBalls();
+}
+
+void FightTrace::WatchCats() {
   for (Watched& watched : cats_) {
     const Cat* cat = watched.cat.get();
     if (!cat || !cat->gameObject().activeInHierarchy()) continue;
@@ -52,6 +74,74 @@ void FightTrace::OnFrameEnd() {
       trace_.Write("energy", {{"object", name}, {"value", cat->energy}});
     watched.state = state;
     watched.energy = cat->energy;
+  }
+}
+
+void FightTrace::WatchAnimals() {
+  for (WatchedAnimal& watched : animals_) {
+    const Animal* animal = watched.animal.get();
+    if (!animal || !animal->gameObject().activeInHierarchy()) continue;
+    const bool first = watched.state < 0;
+    const int state = static_cast<int>(animal->currentState);
+    const std::string& name = animal->gameObject().name;
+    if (first || state != watched.state)
+      trace_.Write("state", {{"object", name},
+                             {"state", std::string(Animal::StateName(animal->currentState))}});
+    if (first || animal->energy != watched.energy)
+      trace_.Write("energy", {{"object", name}, {"value", animal->energy}});
+    watched.state = state;
+    watched.energy = animal->energy;
+  }
+}
+
+void FightTrace::WatchBalls() {
+  // Settled balls first, against each thrower's energy before this frame: a beaten ball
+  // costs its thrower one energy, a ball that hits the cat costs it nothing.
+  std::vector<float> drop(throwers_.size(), 0);
+  for (size_t i = 0; i < throwers_.size(); ++i)
+    if (const BallManager* t = throwers_[i].thrower.get(); t && throwers_[i].written)
+      drop[i] = throwers_[i].energy - t->energy;
+
+  for (Ball* ball : FindObjectsOfType<Ball>())
+    if (ball->ballManager && ballsSeen_.insert(ball->gameObject().instanceId()).second)
+      balls_.push_back({ball});
+  for (WatchedBall& watched : balls_) {
+    const Ball* ball = watched.ball.get();
+    if (!ball) continue;
+    const std::string& name = ball->gameObject().name;
+    if (!watched.thrown) {
+      // The push acts over the physics step after the throw: the speed it left tells the
+      // force (speed = force x step / mass).
+      const auto* body = ball->gameObject().GetComponent<Rigidbody>();
+      const float speed = body ? body->velocity().magnitude() : 0;
+      if (speed > 0 || ball->isDead) {
+        const float force = body ? speed * body->mass / Time::fixedDeltaTime() : 0;
+        trace_.Write("ball",
+                     {{"event", "throw"}, {"object", name}, {"template", name}, {"force", force}});
+        watched.thrown = true;
+      }
+    }
+    if (!watched.settled && ball->isDead) {
+      bool beaten = false;
+      for (size_t i = 0; i < throwers_.size(); ++i)
+        if (throwers_[i].thrower.get() == ball->ballManager.get() && drop[i] >= 0.5f) {
+          drop[i] -= 1;
+          beaten = true;
+        }
+      trace_.Write(
+          "ball", {{"event", "settled"}, {"object", name}, {"outcome", beaten ? "beaten" : "hit"}});
+      watched.settled = true;
+    }
+  }
+  std::erase_if(balls_, [](const WatchedBall& w) { return !w.ball; });
+
+  for (WatchedThrower& watched : throwers_) {
+    const BallManager* thrower = watched.thrower.get();
+    if (!thrower || !thrower->gameObject().activeInHierarchy()) continue;
+    if (!watched.written || thrower->energy != watched.energy)
+      trace_.Write("energy", {{"object", thrower->gameObject().name}, {"value", thrower->energy}});
+    watched.written = true;
+    watched.energy = thrower->energy;
   }
 }
 

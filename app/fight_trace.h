@@ -1,11 +1,16 @@
 // FightTrace: the fight's part of the trace, recorded by watching. At the end of each frame
-// it writes a "state" and an "energy" event for every cat whose state or energy changed;
-// the physics world's joint-break hook gives "joint_break" events and the haptics
-// backend's listener "haptic" events. The cats are found once per scene load and watched
-// through Refs.
+// it writes a "state" and an "energy" event for every cat and animal whose state or energy
+// changed and an "energy" event for a ball thrower whose energy changed, and a "ball" event
+// for every ball thrown (its template and the force of the throw) and every ball settled
+// (beaten by the cat, or a hit on it). The physics world's joint-break hook gives
+// "joint_break" events and the haptics backend's listener "haptic" events. The fighters
+// are found once per scene load and watched through Refs; thrown balls are new objects,
+// looked for every frame.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/trace_writer.h"
@@ -15,6 +20,9 @@
 
 namespace paw {
 
+class Animal;
+class Ball;
+class BallManager;
 class Cat;
 
 class FightTrace final : public RuntimeObserver {
@@ -42,7 +50,33 @@ class FightTrace final : public RuntimeObserver {
   BulletPhysics& physics_;
   SdlHaptics* haptics_;
   int jointListener_ = 0;
-  std::vector<Watched> cats_;  // every cat of the scene, active or not, in creation order
+  struct WatchedAnimal {
+    Ref<Animal> animal;
+    int state = -1;
+    float energy = 0;
+  };
+  struct WatchedThrower {
+    Ref<BallManager> thrower;
+    bool written = false;
+    float energy = 0;
+  };
+  // A thrown ball: written once when its throw shows in its speed, once when it is settled.
+  struct WatchedBall {
+    Ref<Ball> ball;
+    bool thrown = false;
+    bool settled = false;
+  };
+
+  void WatchCats();
+  void WatchAnimals();
+  void WatchBalls();
+
+  // Every fighter of the scene, active or not, in creation order.
+  std::vector<Watched> cats_;
+  std::vector<WatchedAnimal> animals_;
+  std::vector<WatchedThrower> throwers_;
+  std::vector<WatchedBall> balls_;
+  std::unordered_set<std::uint64_t> ballsSeen_;
 };
 
 }  // namespace paw

@@ -2,6 +2,8 @@
 #include "scenes/register_scenes.h"
 
 #include "platform/engine.h"
+#include "scenes/animal_sparring_scene.h"
+#include "scenes/ball_practice_scene.h"
 #include "scenes/cat_sparring_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/render_demo_scene.h"
@@ -14,6 +16,8 @@ void RegisterScenes() {
   SceneManager::Register(kSandboxScene, &BuildSandboxScene);
   RegisterGameScene();
   RegisterCatSparring();
+  RegisterAnimalSparring();
+  RegisterBallPractice();
   SceneManager::Register(kRenderDemoScene, &BuildRenderDemoScene);
 }
 

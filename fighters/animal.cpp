@@ -5,22 +5,6 @@
 
 namespace paw {
 
-std::string_view Animal::StateName(State state) {
-  switch (state) {
-    case State::Ready:
-      return "Ready";
-    case State::Normal:
-      return "Normal";
-    case State::Attack:
-      return "Attack";
-    case State::Dead:
-      return "Dead";
-    case State::Win:
-      return "Win";
-  }
-  return "";
-}
-
 Routine Animal::ResolveStateRoutine(std::string_view name) {
   if (name == "OnReady") return OnReady();
   if (name == "OnNormal") return OnNormal();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fighters/animation_player_link.h"
+#include "fighters/fighter_state_name.h"
 #include "fighters/puppet_link.h"
 #include "match/state_machine.h"
 #include "platform/engine.h"
@@ -50,7 +51,7 @@ class Animal : public StateMachine<Animal, AnimalState> {
   /// One hit by the cat; ignored once Dead.
   void Attacked(const Collision& collision);
 
-  static std::string_view StateName(State state);
+  static std::string_view StateName(State state) { return FighterStateName(state); }
 
  private:
   friend class StateMachine<Animal, AnimalState>;

@@ -25,22 +25,6 @@ bool HasEntry(const std::vector<T>& list, int index, std::string_view listName) 
 }
 }  // namespace
 
-std::string_view Cat::StateName(State state) {
-  switch (state) {
-    case State::Ready:
-      return "Ready";
-    case State::Normal:
-      return "Normal";
-    case State::Attack:
-      return "Attack";
-    case State::Dead:
-      return "Dead";
-    case State::Win:
-      return "Win";
-  }
-  return "";
-}
-
 Routine Cat::ResolveStateRoutine(std::string_view name) {
   if (name == "OnReady") return OnReady();
   if (name == "OnNormal") return OnNormal();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fighters/fighter_state_name.h"
 #include "match/state_machine.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -62,7 +63,7 @@ class Cat : public StateMachine<Cat, CatState> {
   /// A hit of `attackPower` points; ignored in Dead.
   void Attacked(const Collision& collision, float attackPower);
 
-  static std::string_view StateName(State state);
+  static std::string_view StateName(State state) { return FighterStateName(state); }
 
  private:
   friend class StateMachine<Cat, CatState>;

@@ -53,15 +53,15 @@ GameObject& AnimalKit::Trunk(const std::string& name, Vec3 centre, float mass) {
   return *Make(name, skeleton_.transform(), centre, centre, mass).part;
 }
 
-GameObject& AnimalKit::Limb(const LimbSpec& spec) {
-  Bone& parent = bones_.at(spec.parent);
-  GameObject& joint = GameObject::Create(spec.joint, parent.centre);
+GameObject& AnimalKit::Limb(const LimbSpec& limb) {
+  Bone& parent = bones_.at(limb.parent);
+  GameObject& joint = GameObject::Create(limb.joint, parent.centre);
   joint.layer = root_.layer;
-  joint.transform().localPosition = spec.pivot - parent.centrePlace;
-  Bone& bone = Make(spec.name, joint.transform(), spec.centre - spec.pivot, spec.centre, spec.mass);
-  bone.muscleWeight = spec.muscleWeight;
-  bone.pinWeight = spec.pinWeight;
-  rig_.AddCharacterJoint(*bone.part, *parent.body, spec.pivot, spec.limits);
+  joint.transform().localPosition = limb.pivot - parent.centrePlace;
+  Bone& bone = Make(limb.name, joint.transform(), limb.centre - limb.pivot, limb.centre, limb.mass);
+  bone.muscleWeight = limb.muscleWeight;
+  bone.pinWeight = limb.pinWeight;
+  rig_.AddCharacterJoint(*bone.part, *parent.body, limb.pivot, limb.limits);
   return *bone.part;
 }
 

@@ -61,7 +61,7 @@ class AnimalKit {
 
   /// The first physical bone, free of joints: the puppet alone holds it up.
   GameObject& Trunk(const std::string& name, Vec3 centre, float mass);
-  GameObject& Limb(const LimbSpec& spec);
+  GameObject& Limb(const LimbSpec& limb);
   /// The body part made under `name` by Trunk or Limb.
   GameObject& Part(const std::string& name);
 

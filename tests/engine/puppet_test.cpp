@@ -53,20 +53,20 @@ struct Chain {
   float radius = 0;
 };
 
-Chain BuildChain(const ChainSpec& spec) {
+Chain BuildChain(const ChainSpec& shape) {
   Chain chain;
-  chain.length = spec.length;
-  chain.radius = spec.radius;
+  chain.length = shape.length;
+  chain.radius = shape.radius;
   chain.skeleton = &GameObject::Create("Skeleton").transform();
-  chain.skeleton->localPosition = spec.base;
-  chain.skeleton->localRotation = spec.baseRotation;
+  chain.skeleton->localPosition = shape.base;
+  chain.skeleton->localRotation = shape.baseRotation;
   Transform* parent = chain.skeleton;
-  for (size_t i = 0; i < spec.bends.size(); ++i) {
+  for (size_t i = 0; i < shape.bends.size(); ++i) {
     Transform& bone = GameObject::Create("Bone" + std::to_string(i), parent).transform();
-    bone.localPosition = {0, i == 0 ? 0 : spec.length, 0};
-    bone.localRotation = Quat::AngleAxis(spec.bends[i], Vec3::forward());
+    bone.localPosition = {0, i == 0 ? 0 : shape.length, 0};
+    bone.localRotation = Quat::AngleAxis(shape.bends[i], Vec3::forward());
     Transform& mark = GameObject::Create("Mark" + std::to_string(i), &bone).transform();
-    mark.localPosition = {0, spec.length / 2, 0};
+    mark.localPosition = {0, shape.length / 2, 0};
     chain.bones.push_back(&bone);
     chain.marks.push_back(&mark);
     parent = &bone;
@@ -77,14 +77,14 @@ Chain BuildChain(const ChainSpec& spec) {
     GameObject& part = GameObject::Create("Part" + std::to_string(i), &ragdoll.transform());
     part.transform().localPosition = chain.marks[i]->position();
     part.transform().localRotation = chain.marks[i]->rotation();
-    part.AddComponent<BoxCollider>().size = {2 * spec.radius, spec.length, 2 * spec.radius};
+    part.AddComponent<BoxCollider>().size = {2 * shape.radius, shape.length, 2 * shape.radius};
     auto& body = part.AddComponent<Rigidbody>();
-    body.mass = spec.mass;
+    body.mass = shape.mass;
     body.angularDrag = 0.5f;
-    if (i > 0 || spec.hanging) {
+    if (i > 0 || shape.hanging) {
       auto& joint = part.AddComponent<CharacterJoint>();
       if (i > 0) joint.connectedBody = Ref<Rigidbody>(chain.bodies.back());
-      joint.anchor = {0, -spec.length / 2, 0};
+      joint.anchor = {0, -shape.length / 2, 0};
       joint.axis = Vec3::up();
       joint.swingAxis = Vec3::right();
       joint.lowTwistLimit = -20;
@@ -151,7 +151,7 @@ class PuppetTest : public PhysicsFixture, public ::testing::Test {
 
 struct PoseCase {
   const char* name;
-  ChainSpec spec;
+  ChainSpec shape;
 };
 
 std::ostream& operator<<(std::ostream& out, const PoseCase& c) {
@@ -162,7 +162,7 @@ class PuppetPoseTest : public PhysicsFixture, public ::testing::TestWithParam<Po
 
 TEST_P(PuppetPoseTest, SettlesOntoThePose) {
   SpawnFloor();
-  Chain chain = BuildChain(GetParam().spec);
+  Chain chain = BuildChain(GetParam().shape);
   Simulate(2);
   const Errors e = WorstError(chain);
   EXPECT_LT(e.degrees, kFollowDegrees);
@@ -255,7 +255,7 @@ float LowestPoint(const Rigidbody& body, float length, float radius) {
 
 struct DeadCase {
   const char* name;
-  ChainSpec spec;
+  ChainSpec shape;
 };
 
 std::ostream& operator<<(std::ostream& out, const DeadCase& c) {
@@ -266,7 +266,7 @@ class PuppetDeadTest : public PhysicsFixture, public ::testing::TestWithParam<De
 
 TEST_P(PuppetDeadTest, DropsAndComesToRestOnTheFloor) {
   SpawnFloor();
-  Chain chain = BuildChain(GetParam().spec);
+  Chain chain = BuildChain(GetParam().shape);
   Simulate(1);
   ASSERT_LT(WorstError(chain).metres, kFollowMetres) << "the pose is held before death";
   chain.puppet->SetDead();

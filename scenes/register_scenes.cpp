@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "scenes/cat_sparring_scene.h"
 #include "scenes/game_scene.h"
+#include "scenes/playground_scene.h"
 #include "scenes/render_demo_scene.h"
 #include "scenes/sandbox_scene.h"
 
@@ -15,6 +16,7 @@ void RegisterScenes() {
   RegisterGameScene();
   RegisterCatSparring();
   SceneManager::Register(kRenderDemoScene, &BuildRenderDemoScene);
+  SceneManager::Register(kPlaygroundScene, &BuildPlaygroundScene);
 }
 
 }  // namespace paw

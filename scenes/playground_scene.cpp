@@ -145,9 +145,10 @@ void Rug(Vec3 centre, float outer, float inner) {
 }
 
 void PushPad(Vec3 position) {
-  GameObject& pad = Solid("PushPad", MeshBuilder::Box({1.4f, 0.3f, 1.4f}),
-                          Paint({0.25f, 0.45f, 0.95f, 1}, 0.4f), position);
-  pad.AddComponent<BoxCollider>().size = {1.4f, 0.3f, 1.4f};
+  constexpr Vec3 kSize{1.1f, 0.25f, 1.1f};
+  GameObject& pad =
+      Solid("PushPad", MeshBuilder::Box(kSize), Paint({0.25f, 0.45f, 0.95f, 1}, 0.4f), position);
+  pad.AddComponent<BoxCollider>().size = kSize;
   pad.AddComponent<Rigidbody>().mass = kPadMass;
   pad.AddComponent<AddForceWhenCollide>();
 }
@@ -177,8 +178,8 @@ void Hint() {
 void BuildPlaygroundScene() {
   GameObject& camera = GameObject::Create("MainCamera");
   camera.tag = "MainCamera";
-  camera.transform().localPosition = {0, 6, -8.5f};
-  camera.transform().localRotation = Quat::Euler(27, 0, 0);
+  camera.transform().localPosition = {0, 5.2f, -6.6f};
+  camera.transform().localRotation = Quat::Euler(30, 0, 0);
   auto& cam = camera.AddComponent<Camera>();
   cam.fieldOfView = 60;
   cam.backgroundColor = {0.62f, 0.78f, 0.95f, 1};
@@ -197,8 +198,8 @@ void BuildPlaygroundScene() {
            {-1.5f, 0.6f, 0.6f}, 20);
   SoftProp("Cushion", RoundedBox({0.85f, 0.28f, 0.7f}, 3.5f, 4), {0.85f, 0.35f, 0.6f, 1},
            {1.5f, 0.28f, 0.3f}, -15);
-  SoftProp("Drum", Drum(0.85f, 2.5f, 0.22f, 140), {0.85f, 0.22f, 0.2f, 1}, {0.2f, 0.77f, 3.2f}, 0);
-  PushPad({0, 0.15f, -1.6f});
+  SoftProp("Drum", Drum(1, 2.7f, 0.25f, 140), {0.85f, 0.22f, 0.2f, 1}, {0.1f, 0.6f, 3}, 0);
+  PushPad({0.9f, 0.125f, -1.5f});
 
   GameObject& thrower = GameObject::Create("Thrower");
   auto& throws = thrower.AddComponent<ObjectThrower>();

@@ -30,7 +30,8 @@ void ObjectThrower::Update() {
   RaycastHit hit;
   if (!Physics::Raycast(ray, hit)) return;  // sky: nothing to aim at
 
-  // From one unit below the eye, so the copy does not start inside the camera's view line.
+  // One unit below the eye along the camera's up, so a throw is seen leaving from below the
+  // view rather than from the eye itself.
   const Transform& eye = mainCam->transform();
   const Vec3 spawn = ray.origin - eye.up();
   GameObject& copy = Instantiate(*throwable);

@@ -33,7 +33,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kThrowForce = 2500;
 constexpr int kThrowRate = 6;
 constexpr float kBallRadius = 0.2f;
-constexpr float kBallLifetime = 8;
+// Three seconds, so a held pointer keeps a handful of balls about, not a pile: every ball
+// resting on a prop is a contact with its fine mesh, every physics step.
+constexpr float kBallLifetime = 3;
 // The pad weighs 20: the push of 5000 over one 0.01 s step kicks it at 2.5 m/s.
 constexpr float kPadMass = 20;
 
@@ -105,10 +107,12 @@ GameObject& Solid(const std::string& name, std::shared_ptr<Mesh> mesh,
 }
 
 // A static prop that dents: its own mesh collider until the soft body takes over the shape.
+// The cube and the cushion are of moderate detail (642 vertices), since a ball that lies on a
+// mesh costs a test per triangle under it; the drum is the detailed one.
 void SoftProp(const std::string& name, std::shared_ptr<Mesh> mesh, Color color, Vec3 position,
-              float yaw) {
+              Quat rotation) {
   GameObject& go = Solid(name, mesh, Paint(color, 0.55f), position);
-  go.transform().localRotation = Quat::Euler(0, yaw, 0);
+  go.transform().localRotation = rotation;
   go.AddComponent<MeshCollider>().SetSharedMesh(std::move(mesh));
   go.AddComponent<BSoftBody>();
 }
@@ -194,11 +198,13 @@ void BuildPlaygroundScene() {
   Ground();
   Rug({0, 0.02f, 1.5f}, 3.6f, 2.3f);
 
-  SoftProp("JellyCube", RoundedBox({0.6f, 0.6f, 0.6f}, 6, 4), {0.45f, 0.85f, 0.3f, 1},
-           {-1.5f, 0.6f, 0.6f}, 20);
-  SoftProp("Cushion", RoundedBox({0.85f, 0.28f, 0.7f}, 3.5f, 4), {0.85f, 0.35f, 0.6f, 1},
-           {1.5f, 0.28f, 0.3f}, -15);
-  SoftProp("Drum", Drum(1, 2.7f, 0.25f, 140), {0.85f, 0.22f, 0.2f, 1}, {0.1f, 0.6f, 3}, 0);
+  SoftProp("JellyCube", RoundedBox({0.6f, 0.6f, 0.6f}, 6, 3), {0.45f, 0.85f, 0.3f, 1},
+           {-1.5f, 0.6f, 0.6f}, Quat::Euler(0, 20, 0));
+  SoftProp("Cushion", RoundedBox({0.85f, 0.28f, 0.7f}, 3.5f, 3), {0.85f, 0.35f, 0.6f, 1},
+           {1.5f, 0.28f, 0.3f}, Quat::Euler(0, -15, 0));
+  // The drum lies on its side, so balls that land on it roll off rather than pile up.
+  SoftProp("Drum", Drum(0.8f, 3, 0.2f, 140), {0.85f, 0.22f, 0.2f, 1}, {0.1f, 0.8f, 3},
+           Quat::Euler(0, -10, 90));
   PushPad({0.9f, 0.125f, -1.5f});
 
   GameObject& thrower = GameObject::Create("Thrower");

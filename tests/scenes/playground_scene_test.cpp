@@ -105,7 +105,8 @@ TEST_F(PlaygroundTest, HeldPointerThrowsColouredBallsThatStrikeEachPropAtDenting
     const Color c = ball->gameObject().GetComponent<Renderer>()->sharedMaterial()->color;
     colours.emplace(c.r, c.g, c.b);
   }
-  EXPECT_GE(thrown->transform().childCount(), 25);
+  // A throw every 11 frames; those of the last three seconds (180 frames) are still there.
+  EXPECT_GE(thrown->transform().childCount(), 180 / 11 - 1);
   EXPECT_EQ(colours.size(), static_cast<size_t>(thrown->transform().childCount()));
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
@@ -130,10 +131,10 @@ TEST_F(PlaygroundTest, RunsTheSoftBodyKeysAndClearsOldBallsWithoutAnError) {
     if (frame % 30 < 4) Press(keys[frame / 30 % 4], frame % 30 != 3);
     Step();
   }
-  // Balls live eight seconds: those of the first two seconds are gone.
+  // Balls live three seconds: only those of the last 180 frames are left.
   const int thrown = GameObject::Find("Throwables")->transform().childCount();
-  EXPECT_GT(thrown, 0);
-  EXPECT_LT(thrown, 600 / 11);
+  EXPECT_GE(thrown, 180 / 11 - 1);
+  EXPECT_LE(thrown, 180 / 11 + 1);
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 

@@ -6,6 +6,7 @@
 #include "scenes/ball_practice_scene.h"
 #include "scenes/cat_sparring_scene.h"
 #include "scenes/game_scene.h"
+#include "scenes/playground_scene.h"
 #include "scenes/render_demo_scene.h"
 #include "scenes/sandbox_scene.h"
 
@@ -19,6 +20,7 @@ void RegisterScenes() {
   RegisterAnimalSparring();
   RegisterBallPractice();
   SceneManager::Register(kRenderDemoScene, &BuildRenderDemoScene);
+  SceneManager::Register(kPlaygroundScene, &BuildPlaygroundScene);
 }
 
 }  // namespace paw

@@ -30,11 +30,18 @@ size_t SmoothingAngleNormals::KeyHash::operator()(const Key& k) const {
   return static_cast<size_t>(h);
 }
 
+namespace {
+// Nearest integer, halves away from zero, without a call into the maths library: keys are
+// taken for every moved vertex of every dent.
+long long Round(double v) {
+  return static_cast<long long>(v + (v >= 0 ? 0.5 : -0.5));
+}
+}  // namespace
+
 SmoothingAngleNormals::Key SmoothingAngleNormals::KeyOf(Vec3 p) {
   constexpr double kScale = 100000.0;
-  return {std::llround(static_cast<double>(p.x) * kScale),
-          std::llround(static_cast<double>(p.y) * kScale),
-          std::llround(static_cast<double>(p.z) * kScale)};
+  return {Round(static_cast<double>(p.x) * kScale), Round(static_cast<double>(p.y) * kScale),
+          Round(static_cast<double>(p.z) * kScale)};
 }
 
 void RecalculateNormalsSmoothingAngle(Mesh& mesh, float angleDegrees) {
@@ -46,6 +53,7 @@ void RecalculateNormalsSmoothingAngle(Mesh& mesh, float angleDegrees) {
 void SmoothingAngleNormals::Build(const Mesh& mesh, float angleDegrees) {
   const auto& positions = mesh.vertices();
   vertexCount_ = static_cast<int>(positions.size());
+  angle_ = angleDegrees;
   cosLimit_ = std::cos(angleDegrees * std::numbers::pi_v<float> / 180.0f);
 
   triangles_.clear();
@@ -122,10 +130,11 @@ void SmoothingAngleNormals::Build(const Mesh& mesh, float angleDegrees) {
   triangleMark_.assign(static_cast<size_t>(triangleCount), 0);
   groupMark_.assign(static_cast<size_t>(groupCount), 0);
   keyMark_.assign(static_cast<size_t>(groupCount), 0);
-  rekeyedGroups_.clear();
-  rekeyedGroups_.reserve(64);
   touchedGroups_.clear();
   touchedGroups_.reserve(64);
+  allVertices_.resize(static_cast<size_t>(vertexCount_));
+  for (int v = 0; v < vertexCount_; ++v)
+    allVertices_[static_cast<size_t>(v)] = v;
   mark_ = 0;
   built_ = true;
 }
@@ -155,9 +164,22 @@ Vec3 SmoothingAngleNormals::CornerNormal(int corner) const {
   return sum.normalized();
 }
 
+void SmoothingAngleNormals::NextMark() {
+  if (++mark_ == 0) {  // the marks wrapped: start them over
+    std::fill(triangleMark_.begin(), triangleMark_.end(), 0);
+    std::fill(groupMark_.begin(), groupMark_.end(), 0);
+    std::fill(keyMark_.begin(), keyMark_.end(), 0);
+    mark_ = 1;
+  }
+}
+
 void SmoothingAngleNormals::ComputeAll(Mesh& mesh) {
   if (!built_ || static_cast<int>(mesh.vertices().size()) != vertexCount_) {
-    Build(mesh, std::acos(cosLimit_) * 180.0f / std::numbers::pi_v<float>);
+    Build(mesh, angle_);
+  } else {
+    // Every vertex may have moved: the groups are checked against all positions.
+    NextMark();
+    if (!KeepGroups(mesh.vertices(), allVertices_)) Build(mesh, angle_);
   }
   const auto& positions = mesh.vertices();
   for (int t = 0; t < static_cast<int>(faceNormals_.size()); ++t)
@@ -171,27 +193,30 @@ void SmoothingAngleNormals::ComputeAll(Mesh& mesh) {
 
 bool SmoothingAngleNormals::KeepGroups(const std::vector<Vec3>& positions,
                                        std::span<const int> moved) {
-  rekeyedGroups_.clear();
   for (int v : moved) {
     if (v < 0 || v >= vertexCount_) continue;
     const int g = vertexGroup_[static_cast<size_t>(v)];
     if (g < 0 || keyMark_[static_cast<size_t>(g)] == mark_) continue;
-    if (KeyOf(positions[static_cast<size_t>(v)]) == groupKey_[static_cast<size_t>(g)]) continue;
     keyMark_[static_cast<size_t>(g)] = mark_;
-    rekeyedGroups_.push_back(g);
-  }
-  for (int g : rekeyedGroups_) {
-    const int begin = groupVertexStart_[static_cast<size_t>(g)];
-    const int end = groupVertexStart_[static_cast<size_t>(g) + 1];
-    const Key key = KeyOf(positions[static_cast<size_t>(groupVertices_[static_cast<size_t>(begin)])]);
-    for (int i = begin + 1; i < end; ++i)
-      if (!(KeyOf(positions[static_cast<size_t>(groupVertices_[static_cast<size_t>(i)])]) == key))
+    const Key key = KeyOf(positions[static_cast<size_t>(v)]);
+    // Every vertex of the group must still share one place.
+    for (int i = groupVertexStart_[static_cast<size_t>(g)];
+         i < groupVertexStart_[static_cast<size_t>(g) + 1]; ++i)
+      if (const int u = groupVertices_[static_cast<size_t>(i)];
+          u != v && !(KeyOf(positions[static_cast<size_t>(u)]) == key))
         return false;
-    if (groupOfKey_.count(key)) return false;
-    // The map's own node moves to the new key, so following a dent allocates nothing.
-    auto node = groupOfKey_.extract(groupKey_[static_cast<size_t>(g)]);
+    const Key old = groupKey_[static_cast<size_t>(g)];
+    if (key == old) continue;
+    // The map's own node moves to the new key, so following a dent allocates nothing; a key
+    // that another group holds means the two met.
+    auto node = groupOfKey_.extract(old);
     node.key() = key;
-    groupOfKey_.insert(std::move(node));
+    auto placed = groupOfKey_.insert(std::move(node));
+    if (!placed.inserted) {
+      placed.node.key() = old;
+      groupOfKey_.insert(std::move(placed.node));
+      return false;
+    }
     groupKey_[static_cast<size_t>(g)] = key;
   }
   return true;
@@ -203,16 +228,11 @@ void SmoothingAngleNormals::Update(Mesh& mesh, std::span<const int> moved) {
     ComputeAll(mesh);
     return;
   }
-  if (++mark_ == 0) {  // the marks wrapped: start them over
-    std::fill(triangleMark_.begin(), triangleMark_.end(), 0);
-    std::fill(groupMark_.begin(), groupMark_.end(), 0);
-    std::fill(keyMark_.begin(), keyMark_.end(), 0);
-    mark_ = 1;
-  }
+  NextMark();
   const auto& positions = mesh.vertices();
   if (!KeepGroups(positions, moved)) {
     // Rare (vertices that shared a place no longer do, or meet): the whole calculation.
-    Build(mesh, std::acos(cosLimit_) * 180.0f / std::numbers::pi_v<float>);
+    Build(mesh, angle_);
     ComputeAll(mesh);
     return;
   }
@@ -226,8 +246,8 @@ void SmoothingAngleNormals::Update(Mesh& mesh, std::span<const int> moved) {
       triangleMark_[static_cast<size_t>(t)] = mark_;
       ComputeFace(positions, t);
       for (int k = 0; k < 3; ++k) {
-        const int g = vertexGroup_[static_cast<size_t>(triangles_[static_cast<size_t>(t) * 3 +
-                                                                  static_cast<size_t>(k)])];
+        const int g = vertexGroup_[static_cast<size_t>(
+            triangles_[static_cast<size_t>(t) * 3 + static_cast<size_t>(k)])];
         if (groupMark_[static_cast<size_t>(g)] == mark_) continue;
         groupMark_[static_cast<size_t>(g)] = mark_;
         touchedGroups_.push_back(g);

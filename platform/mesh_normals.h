@@ -32,7 +32,7 @@ class SmoothingAngleNormals {
   /// Groups the corners of `mesh` as it is now and links each vertex to its triangles.
   void Build(const Mesh& mesh, float angleDegrees);
   bool built() const { return built_; }
-  /// Every normal from scratch, with the groups of Build.
+  /// Every normal from scratch; the groups of Build are checked against every position.
   void ComputeAll(Mesh& mesh);
   /// After the vertices in `moved` changed position: the face normals of their triangles and
   /// the vertex normals of every group those triangles touch, written in place.
@@ -52,9 +52,11 @@ class SmoothingAngleNormals {
   /// changed (a group split, or two met).
   bool KeepGroups(const std::vector<Vec3>& positions, std::span<const int> moved);
   Vec3 CornerNormal(int corner) const;
+  void NextMark();
   void ComputeFace(const std::vector<Vec3>& positions, int triangle);
 
   bool built_ = false;
+  float angle_ = 60;
   float cosLimit_ = 0.5f;
   int vertexCount_ = 0;
   std::vector<int> triangles_;     // valid triangles of sub-mesh 0, three indices each
@@ -72,7 +74,7 @@ class SmoothingAngleNormals {
   std::vector<std::uint32_t> triangleMark_, groupMark_;
   std::vector<int> touchedGroups_;
   std::vector<std::uint32_t> keyMark_;
-  std::vector<int> rekeyedGroups_;
+  std::vector<int> allVertices_;
   std::uint32_t mark_ = 0;
 };
 

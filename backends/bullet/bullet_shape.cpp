@@ -107,8 +107,8 @@ btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
   // The tree is quantised over a box with room around the mesh, so that vertices moved in
   // place (dents) stay inside it and a partial refit can follow them.
   const btVector3 room = Room(lo, hi);
-  owned_.push_back(std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, lo - room,
-                                                            hi + room, true));
+  owned_.push_back(
+      std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, lo - room, hi + room, true));
   NoteTreeBounds(lo - room, hi + room);
   return owned_.back().get();
 }
@@ -157,14 +157,17 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
   const int end = std::clamp(range.end(), first, count);
   if (first == end) return true;
   const Vec3 scale = Abs(collider.transform().lossyScale());
-  // The box over the old and the new places of the moved vertices: every subtree that holds
-  // one of their triangles overlaps it, before the move and after.
+  // The box over the old and the new places of the vertices that really moved (a range of
+  // indices also holds vertices that did not, far away on another row of the mesh): every
+  // subtree that holds one of their triangles overlaps it, before the move and after.
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
   const auto& source = mesh->vertices();
+  bool anyMoved = false;
   for (int v = first; v < end; ++v) {
     btScalar* p = &vertices_[static_cast<size_t>(v) * 3];
-    const btVector3 before(p[0], p[1], p[2]);
     const Vec3 s = Scale(source[static_cast<size_t>(v)], scale);
+    if (p[0] == s.x && p[1] == s.y && p[2] == s.z) continue;
+    const btVector3 before(p[0], p[1], p[2]);
     p[0] = s.x;
     p[1] = s.y;
     p[2] = s.z;
@@ -172,7 +175,9 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
     hi.setMax(before);
     lo.setMin(ToBt(s));
     hi.setMax(ToBt(s));
+    anyMoved = true;
   }
+  if (!anyMoved) return true;
   for (int k = 0; k < 3; ++k)
     if (lo[k] <= treeMin_[k] || hi[k] >= treeMax_[k]) return false;
   auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_);

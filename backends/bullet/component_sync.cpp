@@ -37,9 +37,10 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
     const ShapeKey key = usable ? ShapeKey::Of(*c) : ShapeKey{};
     // Vertices moved in place: a static mesh refits its tree over them, a body's hull is
     // built again. A shape built anew below reads the moved vertices anyway.
-    const VertexRange moved = c->kind() == ColliderKind::Mesh
-                                  ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c))
-                                  : VertexRange{};
+    const VertexRange moved =
+        c->kind() == ColliderKind::Mesh
+            ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c))
+            : VertexRange{};
     if (usable == rec.active && owner == rec.body && key == rec.key) {
       if (!moved.empty() && owner) owner->shapeDirty = true;
       if (!moved.empty() && usable && !owner) {

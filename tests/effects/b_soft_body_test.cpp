@@ -116,29 +116,108 @@ TEST_P(SoftBodyPoint, MovesTheVerticesWithinTheRadiusByTheSquaredFallOff) {
 //  * Uncapped: scale 1, force 20: r = 0.2887, R = 1/12: 0.029167, 0.025667, 0.015167, 0, 0.
 //  * Scaled object (2, 2, 2): s = 2 sqrt 3, r = 0.1443, R = 1/48 in local units: 0.0072917,
 //    0.0037917, then 0; the direction is not scaled.
-INSTANTIATE_TEST_SUITE_P(
-    HandWorked, SoftBodyPoint,
-    ::testing::Values(
-        PointCase{"RadiusCapped", Vec3::one(), 0, 1, 1000, 0.25f, true, 1, true, {0, 1, 0},
-                  {0.0875f, 0.084f, 0.0735f, 0.056f, 0}},
-        PointCase{"CapHoldsHoweverFast", Vec3::one(), 0, 1, 1e6f, 0.25f, true, 1, true, {0, 1, 0},
-                  {0.0875f, 0.084f, 0.0735f, 0.056f, 0}},
-        PointCase{"RadiusFromForce", Vec3::one(), 0, 1, 20, 1, true, 1, true, {0, 1, 0},
-                  {0.0291667f, 0.0256667f, 0.0151667f, 0, 0}},
-        PointCase{"AgainstTheNormal", Vec3::one(), 0, 1, 1000, 0.25f, false, 1, true, {0, -1, 0},
-                  {0.0875f, 0.084f, 0.0735f, 0.056f, 0}},
-        PointCase{"ZeroSelectsForceMultiplier", Vec3::one(), 0, 2, 1000, 0.25f, true, 0, true,
-                  {0, 1, 0}, {0.175f, 0.168f, 0.147f, 0.112f, 0}},
-        PointCase{"OwnMultiplierWins", Vec3::one(), 0, 2, 1000, 0.25f, true, 3, true, {0, 1, 0},
-                  {0.2625f, 0.252f, 0.2205f, 0.168f, 0}},
-        PointCase{"DryRunLeavesTheMesh", Vec3::one(), 0, 1, 1000, 0.25f, true, 1, false, {0, 1, 0},
-                  {0, 0, 0, 0, 0}},
-        PointCase{"ScaledObject", {2, 2, 2}, 0, 1, 20, 1, true, 1, true, {0, 1, 0},
-                  {0.00729167f, 0.00379167f, 0, 0, 0}},
-        // Turned 90 degrees about z, world up is local +x.
-        PointCase{"TurnedObject", Vec3::one(), 90, 1, 1000, 0.25f, true, 1, true, {1, 0, 0},
-                  {0.0875f, 0.084f, 0.0735f, 0.056f, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HandWorked, SoftBodyPoint,
+                         ::testing::Values(PointCase{"RadiusCapped",
+                                                     Vec3::one(),
+                                                     0,
+                                                     1,
+                                                     1000,
+                                                     0.25f,
+                                                     true,
+                                                     1,
+                                                     true,
+                                                     {0, 1, 0},
+                                                     {0.0875f, 0.084f, 0.0735f, 0.056f, 0}},
+                                           PointCase{"CapHoldsHoweverFast",
+                                                     Vec3::one(),
+                                                     0,
+                                                     1,
+                                                     1e6f,
+                                                     0.25f,
+                                                     true,
+                                                     1,
+                                                     true,
+                                                     {0, 1, 0},
+                                                     {0.0875f, 0.084f, 0.0735f, 0.056f, 0}},
+                                           PointCase{"RadiusFromForce",
+                                                     Vec3::one(),
+                                                     0,
+                                                     1,
+                                                     20,
+                                                     1,
+                                                     true,
+                                                     1,
+                                                     true,
+                                                     {0, 1, 0},
+                                                     {0.0291667f, 0.0256667f, 0.0151667f, 0, 0}},
+                                           PointCase{"AgainstTheNormal",
+                                                     Vec3::one(),
+                                                     0,
+                                                     1,
+                                                     1000,
+                                                     0.25f,
+                                                     false,
+                                                     1,
+                                                     true,
+                                                     {0, -1, 0},
+                                                     {0.0875f, 0.084f, 0.0735f, 0.056f, 0}},
+                                           PointCase{"ZeroSelectsForceMultiplier",
+                                                     Vec3::one(),
+                                                     0,
+                                                     2,
+                                                     1000,
+                                                     0.25f,
+                                                     true,
+                                                     0,
+                                                     true,
+                                                     {0, 1, 0},
+                                                     {0.175f, 0.168f, 0.147f, 0.112f, 0}},
+                                           PointCase{"OwnMultiplierWins",
+                                                     Vec3::one(),
+                                                     0,
+                                                     2,
+                                                     1000,
+                                                     0.25f,
+                                                     true,
+                                                     3,
+                                                     true,
+                                                     {0, 1, 0},
+                                                     {0.2625f, 0.252f, 0.2205f, 0.168f, 0}},
+                                           PointCase{"DryRunLeavesTheMesh",
+                                                     Vec3::one(),
+                                                     0,
+                                                     1,
+                                                     1000,
+                                                     0.25f,
+                                                     true,
+                                                     1,
+                                                     false,
+                                                     {0, 1, 0},
+                                                     {0, 0, 0, 0, 0}},
+                                           PointCase{"ScaledObject",
+                                                     {2, 2, 2},
+                                                     0,
+                                                     1,
+                                                     20,
+                                                     1,
+                                                     true,
+                                                     1,
+                                                     true,
+                                                     {0, 1, 0},
+                                                     {0.00729167f, 0.00379167f, 0, 0, 0}},
+                                           // Turned 90 degrees about z, world up is local +x.
+                                           PointCase{"TurnedObject",
+                                                     Vec3::one(),
+                                                     90,
+                                                     1,
+                                                     1000,
+                                                     0.25f,
+                                                     true,
+                                                     1,
+                                                     true,
+                                                     {1, 0, 0},
+                                                     {0.0875f, 0.084f, 0.0735f, 0.056f, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- DeformWithCollision
 
@@ -192,26 +271,81 @@ TEST_P(SoftBodyContact, DentsFromTheContactsSpeedStrikerAndPoint) {
   ExpectFarRowStill(soft);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HandWorked, SoftBodyContact,
-    ::testing::Values(
-        ContactCase{"NoStrikerFactors", {0, -20, 0}, false, false, true, true, false, {0, -1, 0},
-                    {0.0145833f, 0.0128333f, 0.00758333f, 0, 0}},
-        ContactCase{"AtTheThresholdDents", {0, -4, 0}, false, false, true, true, false, {0, -1, 0},
-                    {0.000116667f, 0, 0, 0, 0}},
-        ContactCase{"JustBelowTheThreshold", {0, -3.999f, 0}, true, true, true, true, false,
-                    {0, -1, 0}, {0, 0, 0, 0, 0}},
-        ContactCase{"MassAndSize", {0, -20, 0}, true, true, true, true, false, {0, -1, 0},
-                    {0.128625f, 0.125125f, 0.114625f, 0.097125f, 0.041125f}},
-        ContactCase{"FactorsSwitchedOff", {0, -20, 0}, true, true, false, false, false, {0, -1, 0},
-                    {0.0145833f, 0.0128333f, 0.00758333f, 0, 0}},
-        ContactCase{"SizeNeedsACollider", {0, -20, 0}, true, false, true, true, false, {0, -1, 0},
-                    {0.0291667f, 0.0256667f, 0.0151667f, 0, 0}},
-        ContactCase{"SizeNeedsABody", {0, -20, 0}, false, true, true, true, false, {0, -1, 0},
-                    {0.0145833f, 0.0128333f, 0.00758333f, 0, 0}},
-        ContactCase{"AlongTheContactNormal", {0, -20, 0}, false, false, true, true, true,
-                    {1, 0, 0}, {0.0291667f, 0.0256667f, 0.0151667f, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HandWorked, SoftBodyContact,
+                         ::testing::Values(ContactCase{"NoStrikerFactors",
+                                                       {0, -20, 0},
+                                                       false,
+                                                       false,
+                                                       true,
+                                                       true,
+                                                       false,
+                                                       {0, -1, 0},
+                                                       {0.0145833f, 0.0128333f, 0.00758333f, 0, 0}},
+                                           ContactCase{"AtTheThresholdDents",
+                                                       {0, -4, 0},
+                                                       false,
+                                                       false,
+                                                       true,
+                                                       true,
+                                                       false,
+                                                       {0, -1, 0},
+                                                       {0.000116667f, 0, 0, 0, 0}},
+                                           ContactCase{"JustBelowTheThreshold",
+                                                       {0, -3.999f, 0},
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       false,
+                                                       {0, -1, 0},
+                                                       {0, 0, 0, 0, 0}},
+                                           ContactCase{"MassAndSize",
+                                                       {0, -20, 0},
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       false,
+                                                       {0, -1, 0},
+                                                       {0.128625f, 0.125125f, 0.114625f, 0.097125f,
+                                                        0.041125f}},
+                                           ContactCase{"FactorsSwitchedOff",
+                                                       {0, -20, 0},
+                                                       true,
+                                                       true,
+                                                       false,
+                                                       false,
+                                                       false,
+                                                       {0, -1, 0},
+                                                       {0.0145833f, 0.0128333f, 0.00758333f, 0, 0}},
+                                           ContactCase{"SizeNeedsACollider",
+                                                       {0, -20, 0},
+                                                       true,
+                                                       false,
+                                                       true,
+                                                       true,
+                                                       false,
+                                                       {0, -1, 0},
+                                                       {0.0291667f, 0.0256667f, 0.0151667f, 0, 0}},
+                                           ContactCase{"SizeNeedsABody",
+                                                       {0, -20, 0},
+                                                       false,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       false,
+                                                       {0, -1, 0},
+                                                       {0.0145833f, 0.0128333f, 0.00758333f, 0, 0}},
+                                           ContactCase{"AlongTheContactNormal",
+                                                       {0, -20, 0},
+                                                       false,
+                                                       false,
+                                                       true,
+                                                       true,
+                                                       true,
+                                                       {1, 0, 0},
+                                                       {0.0291667f, 0.0256667f, 0.0151667f, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoftBodyTest, OwnColliderFilterSkipsPointsOfAChildsCollider) {
   struct FilterCase {
@@ -221,7 +355,8 @@ TEST_F(SoftBodyTest, OwnColliderFilterSkipsPointsOfAChildsCollider) {
   };
   for (FilterCase c : {FilterCase{true, true, false}, FilterCase{true, false, true},
                        FilterCase{false, true, true}}) {
-    BSoftBody& soft = Prop([&](BSoftBody& s, GameObject&) { s.checkColliderIsThisObject = c.check; });
+    BSoftBody& soft =
+        Prop([&](BSoftBody& s, GameObject&) { s.checkColliderIsThisObject = c.check; });
     GameObject& child = GameObject::Create("Child", &soft.transform());
     Collider* own = c.onChild ? static_cast<Collider*>(&child.AddComponent<SphereCollider>())
                               : static_cast<Collider*>(soft.meshCollider());
@@ -254,8 +389,8 @@ TEST_F(SoftBodyTest, EveryPointOfAContactDentsInTurn) {
 TEST_F(SoftBodyTest, WakeUpSwapsTheCollidersForOneMeshColliderOnAPrivateCopy) {
   auto asset = Strip();
   const std::vector<Vec3> assetVertices = asset->vertices();
-  BSoftBody& soft = Prop([](BSoftBody&, GameObject& go) { go.AddComponent<SphereCollider>(); },
-                         asset);
+  BSoftBody& soft =
+      Prop([](BSoftBody&, GameObject& go) { go.AddComponent<SphereCollider>(); }, asset);
   GameObject& go = soft.gameObject();
   Step();  // destroyed components go at the end of the frame
   EXPECT_NE(soft.workingMesh().get(), asset.get());
@@ -294,8 +429,8 @@ TEST_F(SoftBodyTest, AColliderRemovedByOtherCodeComesBackWithTheNextDent) {
 
 TEST_F(SoftBodyTest, SkinnedMeshIsRefusedOnceAndTheComponentStaysInert) {
   auto asset = Strip();
-  BSoftBody& soft = Prop([](BSoftBody&, GameObject& go) { go.AddComponent<SkinnedMeshRenderer>(); },
-                         asset);
+  BSoftBody& soft =
+      Prop([](BSoftBody&, GameObject& go) { go.AddComponent<SkinnedMeshRenderer>(); }, asset);
   const std::vector<std::string> expected{"B-SoftBody: Skinned meshes are not supported"};
   EXPECT_EQ(errors(), expected);
   GameObject& go = soft.gameObject();
@@ -332,8 +467,8 @@ TEST_F(SoftBodyTest, RelaxMovesAFractionBackWithTClamped) {
     float t;
     float kept;  // fraction of the dent left
   };
-  for (RelaxCase c : {RelaxCase{0.25f, 0.75f}, RelaxCase{1, 0}, RelaxCase{3, 0},
-                      RelaxCase{0, 1}, RelaxCase{-2, 1}}) {
+  for (RelaxCase c : {RelaxCase{0.25f, 0.75f}, RelaxCase{1, 0}, RelaxCase{3, 0}, RelaxCase{0, 1},
+                      RelaxCase{-2, 1}}) {
     BSoftBody& soft = Prop([](BSoftBody& s, GameObject&) {
       s.recalculateBounds = false;
       s.recalculateNormals = false;
@@ -403,7 +538,8 @@ TEST_F(SoftBodyTest, GridDentsAndIncrementalNormalsMatchThePlainPassesOnABigMesh
     soft.DeformAtPoint(before[static_cast<size_t>(i)], n, force, 1, inverse, 0, true);
     const float r = std::min(0.025f / s * force, 1.25f);
     const Vec3 d = (inverse ? n : -n) * 0.35f;
-    ASSERT_EQ(soft.workingMesh()->vertices(), PlainDent(before, before[static_cast<size_t>(i)], d, r))
+    ASSERT_EQ(soft.workingMesh()->vertices(),
+              PlainDent(before, before[static_cast<size_t>(i)], d, r))
         << "dent " << dent;
   }
   Mesh full = *soft.workingMesh();

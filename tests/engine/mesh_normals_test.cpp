@@ -148,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Separate vertices along its seam and at its equators.
                       MeshCase{"Capsule", [] { return MeshBuilder::Capsule(0.5f, 2, 24); }},
                       // Sharp edges with a vertex per face.
-                      MeshCase{"Box", [] { return MeshBuilder::Box({1, 1, 1}); }}),
+                      MeshCase{"Box",
+                               [] {
+                                 return MeshBuilder::Box({1, 1, 1});
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmoothingAngleNormals, UpdateTouchesOnlyTheGroupsAroundTheMovedVertices) {

@@ -7,13 +7,33 @@
 namespace paw {
 
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
+  const bool sameCount = vertices.size() == vertices_.size();
   vertices_ = std::move(vertices);
-  ++revision_;
+  if (sameCount)
+    NoteVerticesChanged(0, static_cast<int>(vertices_.size()));
+  else
+    NoteLayoutChanged();
+}
+
+void Mesh::SetVertex(int index, Vec3 position) {
+  if (index < 0 || index >= static_cast<int>(vertices_.size())) return;
+  vertices_[static_cast<size_t>(index)] = position;
+  NoteVerticesChanged(index, 1);
 }
 
 void Mesh::SetNormals(std::vector<Vec3> normals) {
+  const bool sameCount = normals.size() == normals_.size();
   normals_ = std::move(normals);
-  ++revision_;
+  if (sameCount)
+    NoteVerticesChanged(0, static_cast<int>(normals_.size()));
+  else
+    NoteLayoutChanged();
+}
+
+void Mesh::SetNormal(int index, Vec3 normal) {
+  if (index < 0 || index >= static_cast<int>(normals_.size())) return;
+  normals_[static_cast<size_t>(index)] = normal;
+  NoteVerticesChanged(index, 1);
 }
 
 const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
@@ -26,7 +46,7 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
   if (subMesh < 0) return;
   if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
   subMeshes_[static_cast<size_t>(subMesh)] = std::move(triangles);
-  ++revision_;
+  NoteLayoutChanged();
 }
 
 std::vector<int> Mesh::triangles() const {
@@ -54,8 +74,7 @@ void Mesh::RecalculateNormals() {
   }
   for (Vec3& n : sums)
     n = n.normalized();
-  normals_ = std::move(sums);
-  ++revision_;
+  SetNormals(std::move(sums));
 }
 
 void Mesh::RecalculateBounds() {

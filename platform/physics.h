@@ -331,13 +331,19 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
 /// (which moves) it is the convex hull of the vertices, the shape a moving body can have.
 /// Giving it a mesh again, the same one after changing its vertices included, rebuilds the
 /// shape; changing the mesh without handing it over leaves the shape as it was.
+/// VerticesChanged is the quick way for a mesh that is edited in place (a dented prop): the
+/// static shape follows the named vertices by refitting its tree over their triangles at the
+/// next physics step, the triangles and the vertex count staying the same.
 class MeshCollider : public Behaviour<MeshCollider, Collider> {
  public:
   const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
   void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     sharedMesh_ = std::move(mesh);
     ++meshAssignments_;
+    changedVertices_ = {};
   }
+  /// The vertices [first, first + count) of the shared mesh moved in place.
+  void VerticesChanged(int first, int count) { changedVertices_.Add(first, count); }
   Bounds bounds() const override {
     if (!sharedMesh_) return Bounds{transform().position(), {}};
     const Bounds& local = sharedMesh_->bounds();
@@ -349,6 +355,7 @@ class MeshCollider : public Behaviour<MeshCollider, Collider> {
   friend class PhysicsAccess;
   std::shared_ptr<Mesh> sharedMesh_;
   std::uint64_t meshAssignments_ = 0;
+  VertexRange changedVertices_;
 };
 
 /// Base of the joints. A joint sits on an object with a Rigidbody and holds it to

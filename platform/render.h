@@ -3,6 +3,7 @@
 // data only, so the game behaves the same with or without a window.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,17 +52,43 @@ struct Ray {
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+/// A run of vertex indices [first, first + count); empty when count is 0.
+struct VertexRange {
+  int first = 0;
+  int count = 0;
+  bool empty() const { return count <= 0; }
+  int end() const { return first + count; }
+  /// Grows to cover [first, first + n) as well.
+  void Add(int addFirst, int n) {
+    if (n <= 0) return;
+    if (empty()) {
+      first = addFirst;
+      count = n;
+      return;
+    }
+    const int lo = std::min(first, addFirst), hi = std::max(end(), addFirst + n);
+    first = lo;
+    count = hi - lo;
+  }
+};
+
 /// Vertices, normals and triangles (index triples) in one or more sub-meshes. A mesh is
 /// shared by reference between renderers and colliders; `revision` grows with every change
-/// so that GPU buffers and collision shapes know when to rebuild.
+/// so that GPU buffers and collision shapes know when to rebuild. Changes that keep the
+/// layout (the vertex and normal counts and the triangles) also widen a dirty vertex range,
+/// so that the GPU copy can take only the vertices that changed.
 class Mesh {
  public:
   std::string name;
 
   const std::vector<Vec3>& vertices() const { return vertices_; }
   void SetVertices(std::vector<Vec3> vertices);
+  /// Moves one vertex in place (an index out of range changes nothing).
+  void SetVertex(int index, Vec3 position);
   const std::vector<Vec3>& normals() const { return normals_; }
   void SetNormals(std::vector<Vec3> normals);
+  /// Sets one normal in place (an index out of range changes nothing).
+  void SetNormal(int index, Vec3 normal);
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   /// Triangles of one sub-mesh; an index outside the range gives an empty list.
   const std::vector<int>& GetTriangles(int subMesh) const;
@@ -76,13 +103,37 @@ class Mesh {
   /// The box around the vertices (a zero box for an empty mesh).
   void RecalculateBounds();
   std::uint64_t revision() const { return revision_; }
+  /// Grows when the vertex or normal count or any triangle changes: a copy of the mesh
+  /// taken at another layout revision must be taken again whole.
+  std::uint64_t layoutRevision() const { return layoutRevision_; }
+  /// The vertices whose position or normal changed since revision `dirtySince()`, the
+  /// layout staying the same.
+  const VertexRange& dirtyVertices() const { return dirty_; }
+  std::uint64_t dirtySince() const { return dirtySince_; }
+  /// The one consumer of the dirty range (the GPU copy) has taken it: it starts afresh.
+  void ClearDirtyVertices() {
+    dirty_ = {};
+    dirtySince_ = revision_;
+  }
 
  private:
+  void NoteVerticesChanged(int first, int count) {
+    dirty_.Add(first, count);
+    ++revision_;
+  }
+  void NoteLayoutChanged() {
+    ++layoutRevision_;
+    ++revision_;
+  }
+
   std::vector<Vec3> vertices_;
   std::vector<Vec3> normals_;
   std::vector<std::vector<int>> subMeshes_;
   Bounds bounds_;
   std::uint64_t revision_ = 0;
+  std::uint64_t layoutRevision_ = 0;
+  VertexRange dirty_;
+  std::uint64_t dirtySince_ = 0;
 };
 
 /// A surface description; renderers share one by default and may take their own copy.

@@ -14,6 +14,22 @@ namespace {
 Vec3 Abs(Vec3 v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
+void BoxOf(const std::vector<btScalar>& xyz, btVector3& lo, btVector3& hi) {
+  lo.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  hi = -lo;
+  for (size_t k = 0; k + 2 < xyz.size(); k += 3) {
+    const btVector3 p(xyz[k], xyz[k + 1], xyz[k + 2]);
+    lo.setMin(p);
+    hi.setMax(p);
+  }
+}
+// Room on each side of a mesh's box for its vertices to move into: half its largest size,
+// and at least half a unit, so that a flat mesh can be dented too.
+btVector3 Room(const btVector3& lo, const btVector3& hi) {
+  const btVector3 size = hi - lo;
+  const btScalar r = std::max(btScalar(0.5), size[size.maxAxis()] * btScalar(0.5));
+  return {r, r, r};
+}
 // Convex hulls get a thin margin: Bullet grows them by it, and a thick one would make mesh
 // bodies stand off the ground.
 constexpr btScalar kHullMargin = 0.005f;
@@ -80,12 +96,94 @@ btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
   }
   indices_ = mesh.triangles();
   if (indices_.size() < 3 || vertices_.empty()) return nullptr;
+  builtFrom_ = &mesh;
+  builtLayout_ = mesh.layoutRevision();
   triangles_ = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(indices_.size() / 3), indices_.data(), 3 * static_cast<int>(sizeof(int)),
       static_cast<int>(vertices_.size() / 3), vertices_.data(),
       3 * static_cast<int>(sizeof(btScalar)));
-  owned_.push_back(std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true));
+  btVector3 lo, hi;
+  BoxOf(vertices_, lo, hi);
+  // The tree is quantised over a box with room around the mesh, so that vertices moved in
+  // place (dents) stay inside it and a partial refit can follow them.
+  const btVector3 room = Room(lo, hi);
+  owned_.push_back(
+      std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, lo - room, hi + room, true));
+  NoteTreeBounds(lo - room, hi + room);
   return owned_.back().get();
+}
+
+void BulletShape::NoteTreeBounds(const btVector3& lo, const btVector3& hi) {
+  treeMin_ = lo;
+  treeMax_ = hi;
+  auto* bvh = static_cast<btBvhTriangleMeshShape*>(owned_.back().get())->getOptimizedBvh();
+  subtreeRoot_.assign(static_cast<size_t>(bvh->getQuantizedNodeArray().size()), 0);
+  const auto& subtrees = bvh->getSubtreeInfoArray();
+  for (int i = 0; i < subtrees.size(); ++i)
+    subtreeRoot_[static_cast<size_t>(subtrees[i].m_rootNodeIndex)] = 1;
+}
+
+void BulletShape::RefitAboveSubtrees() {
+  auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_)->getOptimizedBvh();
+  auto& nodes = bvh->getQuantizedNodeArray();
+  // Nodes are stored depth first: the left child follows its parent, the right child
+  // follows the left child's subtree.
+  auto refit = [&](auto& self, int index) -> void {
+    btQuantizedBvhNode& node = nodes[index];
+    if (node.isLeafNode() || subtreeRoot_[static_cast<size_t>(index)]) return;
+    const int left = index + 1;
+    const int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
+    self(self, left);
+    self(self, right);
+    for (int k = 0; k < 3; ++k) {
+      node.m_quantizedAabbMin[k] =
+          std::min(nodes[left].m_quantizedAabbMin[k], nodes[right].m_quantizedAabbMin[k]);
+      node.m_quantizedAabbMax[k] =
+          std::max(nodes[left].m_quantizedAabbMax[k], nodes[right].m_quantizedAabbMax[k]);
+    }
+  };
+  if (nodes.size() > 0) refit(refit, 0);
+}
+
+bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range) {
+  const Mesh* mesh = collider.sharedMesh().get();
+  // The layout revision tells that the triangles and the vertex count are still those the
+  // shape was built from, without comparing them.
+  if (!mesh || !triangles_ || compound_ || mesh != builtFrom_ ||
+      mesh->layoutRevision() != builtLayout_ || mesh->vertices().size() * 3 != vertices_.size())
+    return false;
+  const int count = static_cast<int>(mesh->vertices().size());
+  const int first = std::clamp(range.first, 0, count);
+  const int end = std::clamp(range.end(), first, count);
+  if (first == end) return true;
+  const Vec3 scale = Abs(collider.transform().lossyScale());
+  // The box over the old and the new places of the vertices that really moved (a range of
+  // indices also holds vertices that did not, far away on another row of the mesh): every
+  // subtree that holds one of their triangles overlaps it, before the move and after.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  const auto& source = mesh->vertices();
+  bool anyMoved = false;
+  for (int v = first; v < end; ++v) {
+    btScalar* p = &vertices_[static_cast<size_t>(v) * 3];
+    const Vec3 s = Scale(source[static_cast<size_t>(v)], scale);
+    if (p[0] == s.x && p[1] == s.y && p[2] == s.z) continue;
+    const btVector3 before(p[0], p[1], p[2]);
+    p[0] = s.x;
+    p[1] = s.y;
+    p[2] = s.z;
+    lo.setMin(before);
+    hi.setMax(before);
+    lo.setMin(ToBt(s));
+    hi.setMax(ToBt(s));
+    anyMoved = true;
+  }
+  if (!anyMoved) return true;
+  for (int k = 0; k < 3; ++k)
+    if (lo[k] <= treeMin_[k] || hi[k] >= treeMax_[k]) return false;
+  auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_);
+  bvh->partialRefitTree(lo, hi);
+  RefitAboveSubtrees();
+  return true;
 }
 
 btCollisionShape* BulletShape::Make(const Collider& collider, bool moving) {
@@ -203,13 +301,14 @@ bool BulletShape::Refit(const MeshCollider& collider) {
     vertices_[i++] = s.z;
   }
   auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_);
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (size_t k = 0; k < vertices_.size(); k += 3) {
-    const btVector3 p(vertices_[k], vertices_[k + 1], vertices_[k + 2]);
-    lo.setMin(p);
-    hi.setMax(p);
-  }
-  bvh->refitTree(lo, hi);
+  btVector3 lo, hi;
+  BoxOf(vertices_, lo, hi);
+  const btVector3 room = Room(lo, hi);
+  bvh->refitTree(lo - room, hi + room);
+  builtFrom_ = mesh;
+  builtLayout_ = mesh->layoutRevision();
+  treeMin_ = lo - room;
+  treeMax_ = hi + room;
   return true;
 }
 

@@ -51,6 +51,11 @@ class BulletShape {
   /// Moves the triangles of a static mesh shape to `mesh`'s vertices when the triangles are
   /// the same ones; false when the shape must be built again.
   bool Refit(const MeshCollider& collider);
+  /// Moves the vertices `range` of a static mesh shape to the collider's mesh and refits only
+  /// the parts of the tree over their triangles. False when the shape must be built again
+  /// instead: other triangles or vertex count, or vertices moved past the room the tree was
+  /// built with.
+  bool RefitVertices(const MeshCollider& collider, VertexRange range);
 
  private:
   BulletShape() = default;
@@ -60,8 +65,18 @@ class BulletShape {
 
   std::vector<std::unique_ptr<btCollisionShape>> owned_;
   std::unique_ptr<btTriangleIndexVertexArray> triangles_;
+  /// Brings the tree's nodes above its subtrees in line with the subtrees (a partial refit
+  /// updates only the subtrees it touches).
+  void RefitAboveSubtrees();
+  void NoteTreeBounds(const btVector3& lo, const btVector3& hi);
+
   std::vector<btScalar> vertices_;
   std::vector<int> indices_;
+  // The box the tree's quantisation covers: vertices may move anywhere inside it.
+  btVector3 treeMin_{0, 0, 0}, treeMax_{0, 0, 0};
+  std::vector<char> subtreeRoot_;  // per tree node
+  const Mesh* builtFrom_ = nullptr;
+  std::uint64_t builtLayout_ = 0;
   btCollisionShape* root_ = nullptr;
   bool compound_ = false;
   bool empty_ = false;

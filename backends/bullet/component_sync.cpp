@@ -35,7 +35,23 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
     BodyRecord* owner = active ? rec.attachedBody : nullptr;
     const bool usable = active && !rec.waitsForBody;
     const ShapeKey key = usable ? ShapeKey::Of(*c) : ShapeKey{};
+    // Vertices moved in place: a static mesh refits its tree over them, a body's hull is
+    // built again. A shape built anew below reads the moved vertices anyway.
+    const VertexRange moved =
+        c->kind() == ColliderKind::Mesh
+            ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c))
+            : VertexRange{};
     if (usable == rec.active && owner == rec.body && key == rec.key) {
+      if (!moved.empty() && owner) owner->shapeDirty = true;
+      if (!moved.empty() && usable && !owner) {
+        if (rec.shape->RefitVertices(static_cast<const MeshCollider&>(*c), moved)) {
+          world_.updateSingleAabb(rec.object.get());
+        } else {
+          world_.removeCollisionObject(rec.object.get());
+          PlaceStatic(rec, true);
+          continue;
+        }
+      }
       if (usable && !owner) {
         if (matrix_.changed() || c->gameObject().layer != rec.layer) {
           world_.removeCollisionObject(rec.object.get());

@@ -38,6 +38,12 @@ class PhysicsAccess {
     rb.angularVelocity_ = w;
   }
   static std::uint64_t MeshAssignments(const MeshCollider& c) { return c.meshAssignments_; }
+  /// The vertices reported moved since the last call; the report is cleared.
+  static VertexRange TakeChangedVertices(MeshCollider& c) {
+    const VertexRange range = c.changedVertices_;
+    c.changedVertices_ = {};
+    return range;
+  }
 };
 
 }  // namespace paw

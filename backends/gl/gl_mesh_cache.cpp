@@ -2,6 +2,7 @@
 // sub-mesh one after the other.
 #include "backends/gl/gl_mesh_cache.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace paw {
@@ -14,10 +15,19 @@ GlMeshCache::~GlMeshCache() {
 const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
   Entry& entry = entries_[mesh.get()];
   const bool same = !entry.mesh.expired() && entry.mesh.lock() == mesh;
-  if (!same || entry.revision != mesh->revision() || !entry.vao) {
+  if (!same || !entry.vao || entry.layoutRevision != mesh->layoutRevision() ||
+      entry.revision < mesh->dirtySince()) {
+    // New, re-laid out, or changed in place past what the dirty range still covers.
     entry.mesh = mesh;
     entry.revision = mesh->revision();
+    entry.layoutRevision = mesh->layoutRevision();
     Upload(*mesh, entry);
+    mesh->ClearDirtyVertices();
+  } else if (entry.revision != mesh->revision()) {
+    // Only vertices moved or turned since the last upload: they all lie in the dirty range.
+    UploadRange(*mesh, entry, mesh->dirtyVertices());
+    entry.revision = mesh->revision();
+    mesh->ClearDirtyVertices();
   }
   entry.used = true;
   return entry;
@@ -78,6 +88,25 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                         reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindVertexArray(0);
+}
+
+void GlMeshCache::UploadRange(const Mesh& mesh, const Entry& entry, VertexRange range) {
+  const auto& vertices = mesh.vertices();
+  const auto& normals = mesh.normals();
+  const int first = std::clamp(range.first, 0, static_cast<int>(vertices.size()));
+  const int end = std::clamp(range.end(), first, static_cast<int>(vertices.size()));
+  if (first == end) return;
+  scratch_.clear();
+  for (int i = first; i < end; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const Vec3 v = vertices[k];
+    const Vec3 n = k < normals.size() ? normals[k] : Vec3::up();
+    scratch_.insert(scratch_.end(), {v.x, v.y, v.z, n.x, n.y, n.z});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, entry.vbo);
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first) * 6 * sizeof(float),
+                  static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GlMeshCache::Free(Entry& entry) {

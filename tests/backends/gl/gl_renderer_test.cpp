@@ -167,6 +167,58 @@ TEST_F(GlRendererTest, AMeshIsDrawnAsItIsNowAndNotAtAllOnceItsObjectIsDestroyed)
   EXPECT_EQ(CountDifferent({0, 0, 0}), 0);
 }
 
+TEST_F(GlRendererTest, VerticesMovedInPlaceAreDrawnWhereTheyAreNow) {
+  AddCamera({0, 0, -5}, Color::black());
+  // Two boxes in one mesh, left and right of the middle.
+  auto mesh = std::make_shared<Mesh>();
+  {
+    auto box = MeshBuilder::Box({0.8f, 0.8f, 0.8f});
+    std::vector<Vec3> v;
+    std::vector<int> tris;
+    for (float x : {-1.0f, 1.0f}) {
+      const int base = static_cast<int>(v.size());
+      for (Vec3 p : box->vertices())
+        v.push_back(p + Vec3{x, 0, 0});
+      for (int i : box->triangles())
+        tris.push_back(base + i);
+    }
+    mesh->SetVertices(v);
+    mesh->SetTriangles(tris);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+  }
+  AddMesh(mesh, {0, 0, 0}, {1, 0, 0, 1});
+  view->Draw();
+  auto& camera = *Camera::current();
+  auto redAt = [&](Vec3 world) {
+    const Vec3 p = camera.WorldToScreenPoint(world);
+    return view->At(static_cast<int>(p.x), static_cast<int>(p.y)).r > 150;
+  };
+  ASSERT_TRUE(redAt({-1, 0, 0}));
+  ASSERT_TRUE(redAt({1, 0, 0}));
+  ASSERT_FALSE(redAt({1, 1.2f, 0}));
+
+  // The right box rises, one vertex at a time, in two steps before the next draw.
+  const int boxVertices = static_cast<int>(mesh->vertices().size()) / 2;
+  for (int step = 0; step < 2; ++step)
+    for (int i = boxVertices; i < 2 * boxVertices; ++i)
+      mesh->SetVertex(i, mesh->vertices()[static_cast<size_t>(i)] + Vec3{0, 0.6f, 0});
+  mesh->RecalculateBounds();
+  view->Draw();
+  EXPECT_TRUE(redAt({-1, 0, 0})) << "the left box was not sent again and stays";
+  EXPECT_FALSE(redAt({1, 0, 0}));
+  EXPECT_TRUE(redAt({1, 1.2f, 0}));
+
+  // Then the left box alone comes down.
+  for (int i = 0; i < boxVertices; ++i)
+    mesh->SetVertex(i, mesh->vertices()[static_cast<size_t>(i)] + Vec3{0, -1.2f, 0});
+  mesh->RecalculateBounds();
+  view->Draw();
+  EXPECT_FALSE(redAt({-1, 0, 0}));
+  EXPECT_TRUE(redAt({-1, -1.2f, 0}));
+  EXPECT_TRUE(redAt({1, 1.2f, 0}));
+}
+
 TEST_F(GlRendererTest, ATextWidgetDrawsItsLettersInsideItsRectangle) {
   AddCamera({0, 0, -5}, Color::black());
   auto& text = AddWidget<Text>({160, 60});

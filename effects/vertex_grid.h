@@ -1,0 +1,47 @@
+// VertexGrid: a uniform grid of a mesh's vertex indices by position, so that a dent finds the
+// few vertices near its point without walking the whole mesh. Vertices that move are moved
+// between cells, so the grid always holds the current positions.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+
+namespace paw {
+
+class VertexGrid {
+ public:
+  /// Cells over the box of `positions` (with some room around it), about four vertices to a
+  /// cell. Vertices outside the box sit in its border cells.
+  void Build(const std::vector<Vec3>& positions);
+  bool empty() const { return cells_.empty(); }
+  /// Vertex `index` moved to `to`.
+  void Move(int index, Vec3 to);
+  /// Calls `visit(index)` for every vertex in the cells that overlap the box of half-size
+  /// `radius` around `centre`: a superset of the vertices within `radius`.
+  template <class Visit>
+  void ForEachNear(Vec3 centre, float radius, Visit&& visit) const {
+    if (cells_.empty()) return;
+    int lo[3], hi[3];
+    CellRange(centre, radius, lo, hi);
+    for (int z = lo[2]; z <= hi[2]; ++z)
+      for (int y = lo[1]; y <= hi[1]; ++y)
+        for (int x = lo[0]; x <= hi[0]; ++x)
+          for (int index : cells_[static_cast<size_t>(CellIndex(x, y, z))])
+            visit(index);
+  }
+
+ private:
+  int CellOf(Vec3 p) const;
+  int CellIndex(int x, int y, int z) const { return (z * dims_[1] + y) * dims_[0] + x; }
+  void CellRange(Vec3 centre, float radius, int lo[3], int hi[3]) const;
+  int Axis(float value, int axis) const;
+
+  Vec3 origin_;
+  float inverseCell_ = 1;
+  int dims_[3] = {0, 0, 0};
+  std::vector<std::vector<int>> cells_;
+  std::vector<int> cellOf_, slotOf_;  // per vertex: its cell and its place in that cell
+};
+
+}  // namespace paw

@@ -138,5 +138,76 @@ TEST_F(PlaygroundTest, RunsTheSoftBodyKeysAndClearsOldBallsWithoutAnError) {
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+// How far each prop's mesh stands from a snapshot of it: the sum of its vertices' distances.
+std::vector<float> Offsets(const std::vector<std::vector<Vec3>>& snapshot) {
+  std::vector<float> out;
+  size_t i = 0;
+  for (BSoftBody* body : FindObjectsOfType<BSoftBody>()) {
+    const std::vector<Vec3>& now = body->workingMesh()->vertices();
+    float sum = 0;
+    for (size_t v = 0; v < now.size(); ++v)
+      sum += (now[v] - snapshot[i][v]).magnitude();
+    out.push_back(sum);
+    ++i;
+  }
+  return out;
+}
+
+TEST_F(PlaygroundTest, TheKeysDentRelaxAndResetTheProps) {
+  Step(2);
+  std::vector<std::vector<Vec3>> rest;
+  for (BSoftBody* body : FindObjectsOfType<BSoftBody>()) {
+    ASSERT_TRUE(body->workingMesh()) << body->gameObject().name;
+    rest.push_back(body->workingMesh()->vertices());
+  }
+  ASSERT_EQ(rest.size(), 3u);
+
+  // T held shakes every prop.
+  Press(KeyCode::T, true);
+  Step(3);
+  Release();
+  Step();
+  const std::vector<float> shaken = Offsets(rest);
+  for (float offset : shaken)
+    EXPECT_GT(offset, 0) << "every prop dents under T";
+
+  // E held brings them back part of the way.
+  Press(KeyCode::E, true);
+  Step(2);
+  Release();
+  Step();
+  const std::vector<float> relaxed = Offsets(rest);
+  for (size_t i = 0; i < relaxed.size(); ++i) {
+    EXPECT_LT(relaxed[i], shaken[i]) << "prop " << i << " relaxes under E";
+    EXPECT_GT(relaxed[i], 0) << "prop " << i << " is not yet back";
+  }
+
+  // R puts every vertex back where it was.
+  Press(KeyCode::R, false);
+  Step();
+  Release();
+  Step();
+  for (float offset : Offsets(rest))
+    EXPECT_EQ(offset, 0) << "R resets every prop";
+
+  // Y dents the prop under the pointer, and only that one.
+  GameObject* eye = GameObject::FindWithTag("MainCamera");
+  const Vec3 cushion = GameObject::Find("Cushion")->transform().position();
+  const Vec3 screen = eye->GetComponent<Camera>()->WorldToScreenPoint(cushion);
+  runtime().nextInput().pointerPosition = {screen.x, screen.y, 0};
+  Press(KeyCode::Y, false);
+  Step();
+  Release();
+  Step();
+  size_t i = 0;
+  for (BSoftBody* body : FindObjectsOfType<BSoftBody>()) {
+    const float offset = Offsets(rest)[i++];
+    if (body->gameObject().name == "Cushion")
+      EXPECT_GT(offset, 0) << "Y dents the cushion under the pointer";
+    else
+      EXPECT_EQ(offset, 0) << body->gameObject().name << " is not under the pointer";
+  }
+}
+
 }  // namespace
 }  // namespace paw

@@ -1,0 +1,21 @@
+// RewardTime: holds the real time until which the free gold stays taken. Its object is made
+// on first use and kept across scene loads, so the value lives for the process.
+#pragma once
+
+#include "platform/engine.h"
+
+namespace paw {
+
+class RewardTime : public Behaviour<RewardTime> {
+ public:
+  /// Seconds of real time since start-up: 150 s after the free gold was last taken.
+  float rewardTime = -0.1f;
+
+  /// The one holder, made (on an object "RewardTime" kept across loads) when there is none.
+  static RewardTime& Instance();
+
+ private:
+  static inline Ref<RewardTime> s_instance;
+};
+
+}  // namespace paw

@@ -290,7 +290,18 @@ BSoftBody& SoftProp(Transform& root, std::string name, std::shared_ptr<Mesh> mes
   GameObject& prop =
       Piece(root, std::move(name), mesh, {Paint("Soft", color, smoothness)}, position, rotation);
   prop.AddComponent<MeshCollider>().SetSharedMesh(std::move(mesh));
-  return prop.AddComponent<BSoftBody>();
+  auto& soft = prop.AddComponent<BSoftBody>();
+  // Tuned for what strikes in a fight: balls of 60 to 500 g and cat parts of 100 g to 3 kg
+  // at 2 to 8 m/s. By mass and size alone a tennis ball would leave no mark and a torso a
+  // crater, so every strike dents alike by its speed: a dent about 12 cm wide and 1 cm deep
+  // at 4 m/s, 2 cm at 5 m/s, 10 cm deep across 45 cm at 8 m/s. A part that falls off a
+  // standing cat (2 to 3 m/s) just marks it; one that merely rests on it leaves nothing.
+  soft.useColliderMass = false;
+  soft.useColliderScale = false;
+  soft.minSoftVelocity = kSoftDentingSpeed;
+  soft.collisionImpactScale = 2.1f;
+  soft.forceMultiplier = 24;
+  return soft;
 }
 
 }  // namespace paw::backdrop

@@ -78,6 +78,9 @@ GameObject& Ground(Transform& root, Color color);
 /// its ground.
 GameObject& Root(BackgroundKind kind, Transform* parent);
 
+/// The slowest strike that dents a soft prop of a background.
+inline constexpr float kSoftDentingSpeed = 2;
+
 /// A static prop that dents where it is struck: its mesh drawn and used as its collider,
 /// with a BSoftBody. Its mesh is its own, so it dents on its own.
 BSoftBody& SoftProp(Transform& root, std::string name, std::shared_ptr<Mesh> mesh, Color color,

@@ -232,7 +232,7 @@ void SoftProps(Transform& root) {
   GameObject& blanket = Piece(
       root, "PicnicBlanket", checks.Build("PicnicBlanket"),
       {Paint("CheckRed", {0.86f, 0.18f, 0.2f, 1}), Paint("CheckWhite", {0.98f, 0.96f, 0.92f, 1})},
-      backdrop::kBesideFight + Vec3{-0.1f, 0.006f, 0}, Quat::Euler(0, 12, 0));
+      backdrop::kBesideFight + Vec3{-0.35f, 0.006f, 0}, Quat::Euler(0, 12, 0));
   blanket.GetComponent<MeshRenderer>()->castShadows = false;
   backdrop::SoftProp(root, "PicnicCushion", backdrop::RoundedBox({0.36f, 0.15f, 0.32f}, 3.2f),
                      {0.98f, 0.74f, 0.25f, 1}, backdrop::kBesideFight + Vec3{0, 0.16f, 0.1f},

@@ -1,6 +1,6 @@
-// SkyColor: the cameras and lights are looked up once, when the background first shows, so a
-// steady frame only writes colours. The camera that draws is painted as well, for one that
-// joined the scene after the look-up.
+// SkyColor: the cameras and lights are looked up once, when the background first shows (they
+// are the scene's own, built with it), so a steady frame only writes colours and allocates
+// nothing.
 #include "effects/sky_color.h"
 
 namespace paw {
@@ -34,7 +34,6 @@ void SkyColor::PaintAll() {
     if (camera) Paint(*camera);
   for (const Ref<Light>& light : lights_)
     if (light) Paint(*light);
-  if (Camera* drawing = Camera::current()) Paint(*drawing);
 }
 
 }  // namespace paw

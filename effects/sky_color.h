@@ -22,7 +22,7 @@ class SkyColor : public Behaviour<SkyColor> {
 
   /// Finds every camera and light of the scene, switched on or not, and paints them at once.
   void Start() override;
-  /// Paints them again, and the camera that draws in case it came later.
+  /// Paints them again: whichever background was switched on last, the one showing wins.
   void Update() override;
 
  private:

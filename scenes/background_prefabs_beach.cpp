@@ -28,7 +28,7 @@ constexpr float kShoreX = -8.5f;
 void Sea(Transform& root) {
   constexpr float kDepth = 230;
   GameObject& sea = Piece(
-      root, "Sea", MeshBuilder::Plane(1, 1), {Paint("Sea", {0.22f, 0.42f, 0.62f, 1}, 0.85f)},
+      root, "Sea", MeshBuilder::Plane(1, 1), {Paint("Sea", {0.16f, 0.44f, 0.70f, 1}, 0.85f)},
       {kShoreX - kDepth * 0.5f, 0.02f, 0}, Quat::identity(), {kDepth, 1, backdrop::kGroundSize});
   sea.GetComponent<MeshRenderer>()->castShadows = false;
   // Wet sand along the water, and the foam of the waves breaking on it.
@@ -328,6 +328,8 @@ void SoftProps(Transform& root) {
 GameObject& BuildBeach(Transform* parent) {
   GameObject& root = backdrop::Root(BackgroundKind::Beach, parent);
   Transform& t = root.transform();
+  backdrop::Patches(t, "SandRipples", {0.90f, 0.74f, 0.52f, 1}, 70, 90, {-7, 0, -10}, {4, 0, 20},
+                    0.5f, 1.6f);
   Sea(t);
   Sunset(t);
   Palms(t);

@@ -285,6 +285,25 @@ GameObject& Ground(Transform& root, Color color) {
   return ground;
 }
 
+GameObject& Patches(Transform& root, std::string name, Color color, int count, int salt, Vec3 lo,
+                    Vec3 hi, float minRadius, float maxRadius, float lift) {
+  MeshBatch batch;
+  auto disc = Disc(1, 28);
+  for (int i = 0; i < count; ++i) {
+    const Vec3 at{lo.x + (hi.x - lo.x) * Scatter(i, salt), 0,
+                  lo.z + (hi.z - lo.z) * Scatter(i, salt + 1)};
+    const float r = minRadius + (maxRadius - minRadius) * Scatter(i, salt + 2);
+    const Vec3 size{r, 1, r * (0.5f + 0.5f * Scatter(i, salt + 3))};
+    // The fighters' ground stays clear, with room for the patch's own size.
+    if (std::fabs(at.x) < 0.9f + r && at.z > -0.55f - r && at.z < 2.6f + r) continue;
+    batch.Add(*disc, at, Quat::Euler(0, 180 * Scatter(i, salt + 4), 0), size);
+  }
+  GameObject& patches =
+      Piece(root, name, batch.Build(name), {Paint(name, color, 0.05f)}, {0, lift, 0});
+  patches.GetComponent<MeshRenderer>()->castShadows = false;
+  return patches;
+}
+
 BSoftBody& SoftProp(Transform& root, std::string name, std::shared_ptr<Mesh> mesh, Color color,
                     Vec3 position, Quat rotation, float smoothness) {
   GameObject& prop =

@@ -78,6 +78,13 @@ GameObject& Ground(Transform& root, Color color);
 /// its ground.
 GameObject& Root(BackgroundKind kind, Transform* parent);
 
+/// Flat patches of a second colour strewn on the ground between `lo` and `hi` (x and z), so a
+/// wide floor does not read as one flat sheet; none falls where the fighters stand. Each
+/// layer of patches lies at its own `lift` above the ground (a few millimetres), so that
+/// overlapping layers never flicker.
+GameObject& Patches(Transform& root, std::string name, Color color, int count, int salt, Vec3 lo,
+                    Vec3 hi, float minRadius, float maxRadius, float lift = 0.003f);
+
 /// The slowest strike that dents a soft prop of a background.
 inline constexpr float kSoftDentingSpeed = 2;
 

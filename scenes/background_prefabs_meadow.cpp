@@ -126,7 +126,7 @@ void Flowers(Transform& root) {
   auto stem = backdrop::Cylinder(0.012f, 1, 5);
   auto head = MeshBuilder::Icosphere(0.032f, 1);
   auto tuft = backdrop::Cone(0.035f, 1, 5);
-  for (int i = 0; i < 160; ++i) {
+  for (int i = 0; i < 120; ++i) {
     // A quarter are tufts in front of the fight, where the camera is near; the rest are
     // flowers and tufts along the path and the fence.
     const bool front = i % 4 == 0;
@@ -244,6 +244,10 @@ void SoftProps(Transform& root) {
 GameObject& BuildMeadow(Transform* parent) {
   GameObject& root = backdrop::Root(BackgroundKind::Meadow, parent);
   Transform& t = root.transform();
+  backdrop::Patches(t, "GrassPatches", {0.38f, 0.64f, 0.27f, 1}, 70, 90, {-12, 0, -10}, {4, 0, 20},
+                    0.5f, 1.8f);
+  backdrop::Patches(t, "GrassLight", {0.48f, 0.75f, 0.34f, 1}, 50, 95, {-12, 0, -10}, {4, 0, 20},
+                    0.4f, 1.4f, 0.0045f);
   Path(t);
   Fence(t);
   Trees(t);

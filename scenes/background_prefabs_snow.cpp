@@ -62,7 +62,7 @@ void Pines(Transform& root) {
 // The Christmas tree left of the fight, strung with glowing baubles, a star on top and
 // presents under it.
 void ChristmasTree(Transform& root) {
-  const Vec3 at{-4.4f, 0, -1.9f};
+  const Vec3 at{-4.6f, 0, -1.3f};
   backdrop::MeshBatch batch;
   auto cone = backdrop::Cone(1, 1, 14);
   batch.Add(*backdrop::Cylinder(1, 1, 8), at + Vec3{0, 0.2f, 0}, Quat::identity(),
@@ -188,7 +188,7 @@ void Cabin(Transform& root) {
 // Lamp posts with a glowing lantern each and a warm pool of light on the snow under it.
 void Lamps(Transform& root) {
   backdrop::MeshBatch posts, bulbs, pools;
-  const Vec3 places[] = {{-3.2f, 0, -3.4f}, {-5.5f, 0, 7.6f}, {-3.0f, 0, 12.0f}};
+  const Vec3 places[] = {{-3.6f, 0, 2.3f}, {-5.5f, 0, 7.6f}, {-3.0f, 0, 12.0f}};
   for (Vec3 at : places) {
     posts.Add(*backdrop::Cylinder(0.05f, 2.4f, 8, 0.035f), at + Vec3{0, 1.2f, 0});
     posts.Add(*backdrop::Cylinder(0.12f, 0.12f, 8), at + Vec3{0, 0.06f, 0});
@@ -278,6 +278,8 @@ void SoftProps(Transform& root) {
 GameObject& BuildSnowyNight(Transform* parent) {
   GameObject& root = backdrop::Root(BackgroundKind::SnowyNight, parent);
   Transform& t = root.transform();
+  backdrop::Patches(t, "SnowShade", {0.84f, 0.88f, 1.0f, 1}, 70, 90, {-12, 0, -10}, {4, 0, 20},
+                    0.5f, 1.8f);
   Pines(t);
   ChristmasTree(t);
   Snowman(t);

@@ -1,6 +1,7 @@
 // SkyColor: the background that shows paints every camera (switched on or not) and the sun,
 // by the end of the frame it shows in, whatever order the backgrounds were switched in and
-// whether it has shown before; a background that is switched off paints nothing.
+// whether it has shown before; a background that is switched off paints nothing, and a
+// camera destroyed meanwhile is let go.
 #include "effects/sky_color.h"
 
 #include <gtest/gtest.h>
@@ -160,14 +161,13 @@ TEST(SkyColorScene, TheBackgroundAStageShowsAtWakeUpPaintsTheFirstFrame) {
   }
 }
 
-TEST_F(SkyColorTest, ACameraThatJoinsLaterIsPaintedOnceItDraws) {
+TEST_F(SkyColorTest, ACameraDestroyedWhileItShowsIsLetGo) {
   Background("Meadow", kGreen, true);
   Step();
-  auto& late = GameObject::Create("LateCamera").AddComponent<Camera>();
-  late.depth = 10;
-  ASSERT_EQ(Camera::current(), &late);
-  Step();
-  EXPECT_EQ(late.backgroundColor, kGreen);
+  Destroy(ballCamera->gameObject());
+  Step(2);
+  EXPECT_FALSE(ballCamera);
+  EXPECT_EQ(mainCamera->backgroundColor, kGreen);
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ TEST(BackgroundSkies, EveryBackgroundHasASkyOfItsOwn) {
       const Color a = BackgroundSkyColor(BackgroundKindAt(i));
       const Color b = BackgroundSkyColor(BackgroundKindAt(j));
       EXPECT_GT(std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b), 0.3f)
-          << BackgroundName(BackgroundKindAt(i)) << " and "
-          << BackgroundName(BackgroundKindAt(j)) << " look alike";
+          << BackgroundName(BackgroundKindAt(i)) << " and " << BackgroundName(BackgroundKindAt(j))
+          << " look alike";
     }
 }
 
@@ -128,6 +128,17 @@ TEST_P(BackgroundTest, IsOneActiveRootHoldingEverythingItBuilds) {
   root.SetActive(false);
   EXPECT_TRUE(root.GetComponentsInChildren<Renderer>().empty());
   EXPECT_TRUE(root.GetComponentsInChildren<Collider>().empty());
+}
+
+TEST_P(BackgroundTest, StaysCheapToDraw) {
+  // Small pieces are merged into a few meshes, so a background is a handful of draws.
+  GameObject& root = BuildBackground(GetParam());
+  size_t vertices = 0;
+  const std::vector<MeshRenderer*> renderers = root.GetComponentsInChildren<MeshRenderer>();
+  for (MeshRenderer* renderer : renderers)
+    vertices += renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh->vertices().size();
+  EXPECT_LE(renderers.size(), 24u);
+  EXPECT_LE(vertices, 50000u);
 }
 
 TEST_P(BackgroundTest, StandsOnAThickGroundColliderThatAFallingPartLandsOn) {
@@ -186,9 +197,9 @@ TEST_P(BackgroundTest, NoPropHidesTheFightersFromEitherCamera) {
   const std::vector<Triangle> triangles = PropTriangles(root);
   ASSERT_FALSE(triangles.empty());
   // The cats' bodies and heads, a bear's head, the thrower and a ball on its way.
-  const Vec3 fighters[] = {{0, 0.3f, 0},   {0, 0.6f, 0.2f},  {0, 0.3f, 0.85f},
-                           {0, 0.6f, 0.65f}, {0.06f, 1.6f, 0.9f}, {0.1f, 0.55f, 2.1f},
-                           {0.1f, 0.5f, 1.0f}, {0, 0.05f, -0.25f}, {0, 0.05f, 1.1f}};
+  const Vec3 fighters[] = {{0, 0.3f, 0},       {0, 0.6f, 0.2f},     {0, 0.3f, 0.85f},
+                           {0, 0.6f, 0.65f},   {0.06f, 1.6f, 0.9f}, {0.1f, 0.55f, 2.1f},
+                           {0.1f, 0.5f, 1.0f}, {0, 0.05f, -0.25f},  {0, 0.05f, 1.1f}};
   for (const char* name : {"MainCamera", "BallCamera"}) {
     GameObject* camera = GameObject::Find(name, true);
     ASSERT_NE(camera, nullptr);
@@ -257,8 +268,7 @@ TEST_P(BackgroundTest, SoftPropsOfModestDetailDentWhereABallStrikes) {
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backgrounds, BackgroundTest, ::testing::Range(0, kBackgroundCount),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(Backgrounds, BackgroundTest, ::testing::Range(0, kBackgroundCount), Name);
 
 }  // namespace
 }  // namespace paw

@@ -45,12 +45,12 @@ void BuildFightScreen(UiBuilder& canvas, const ScreenTargets& to, Slider*& playe
 
   // The hints of the first fights: two rings where the thumb goes, fading out, and the words.
   auto& hints = screen.AddComponent<InGameUI>();
-  hints.left = ui.AddCircle("left", {kBottom, {-130, 260}, {120, 120}}, kHint);
-  hints.right = ui.AddCircle("right", {kBottom, {130, 260}, {120, 120}}, kHint);
-  GameObject& release = ui.AddGroup("releaseFinger", {kBottom, {0, 160}, {500, 60}});
+  hints.left = ui.AddCircle("left", {kBottom, {-130, 190}, {110, 110}}, kHint);
+  hints.right = ui.AddCircle("right", {kBottom, {130, 190}, {110, 110}}, kHint);
+  GameObject& release = ui.AddGroup("releaseFinger", {kBottom, {0, 100}, {500, 60}});
   UiBuilder(release).AddLabel("Text", "TAP TO STRIKE!", 40, {kCenter, {0, 0}, {500, 60}});
   hints.releaseFinger = release;
-  GameObject& drag = ui.AddGroup("dragFly", {kBottom, {0, 110}, {500, 40}});
+  GameObject& drag = ui.AddGroup("dragFly", {kBottom, {0, 55}, {500, 40}});
   UiBuilder(drag).AddLabel("Text", "HIT WHEN YOUR RIVAL IS OPEN", 24, {kCenter, {0, 0}, {500, 40}});
   hints.dragFly = drag;
 }
@@ -106,8 +106,7 @@ void BuildContinueScreen(UiBuilder& canvas, const ScreenTargets& to) {
   gems.shop = to.shop;
   gems.prefix = "GEMS ";
   gems.text = ui.AddLabel("GemText", "", 22, {kCenter, {0, -218}, {300, 30}});
-  ui.AddButton("NoThanksButton", "NO THANKS", {kBottom, {0, 130}, {260, 64}}, UiLook::kSecondary,
-               24)
+  ui.AddButton("NoThanksButton", "NO THANKS", {kBottom, {0, 84}, {260, 64}}, UiLook::kSecondary, 24)
       .onClick.Bind(to.offers, &OfferRewards::DeclineContinue);
 }
 

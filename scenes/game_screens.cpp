@@ -26,7 +26,9 @@ constexpr Color kDim{0.75f, 0.78f, 0.86f, 1};
 void BuildStatusStrip(UiBuilder& canvas, UIManager& ui) {
   GameObject& strip = canvas.AddGroup("StatusStrip", {kTop, {0, -100}, {540, 80}});
   UiBuilder row(strip);
-  ui.currentLevel = row.AddLabel("currentLevel", "LEVEL 1", 34, {kCenter, {0, 8}, {260, 44}});
+  row.AddLabel("LevelLabel", "LEVEL", 30, {kCenter, {-44, 8}, {120, 44}}, TextAnchor::MiddleRight);
+  ui.currentLevel =
+      row.AddLabel("currentLevel", "1", 34, {kCenter, {86, 8}, {120, 44}}, TextAnchor::MiddleLeft);
   Slider& progress = row.AddBar("levelSlider", {kCenter, {0, -24}, {180, 10}}, UiLook::kProgress);
   progress.minValue = 0;
   progress.maxValue = 1;
@@ -41,8 +43,8 @@ void AddSkinCard(UiBuilder& grid, const std::string& name, Vec2 at, Color fur, C
                  bool owned) {
   UiBuilder card(grid.AddGroup(name, {kCenter, at, {200, 230}}));
   card.AddPanel("Card", {kCenter, {0, 0}, {200, 230}}, kCard);
-  card.AddCircle("EarL", {kCenter, {-38, 58}, {40, 40}}, fur);
-  card.AddCircle("EarR", {kCenter, {38, 58}, {40, 40}}, fur);
+  card.AddCircle("EarL", {kCenter, {-40, 66}, {34, 34}}, fur);
+  card.AddCircle("EarR", {kCenter, {40, 66}, {34, 34}}, fur);
   card.AddCircle("Face", {kCenter, {0, 24}, {110, 110}}, fur);
   card.AddCircle("Muzzle", {kCenter, {0, 6}, {54, 40}}, muzzle);
   card.AddCircle("EyeL", {kCenter, {-22, 36}, {16, 16}}, {0.1f, 0.1f, 0.12f, 1});
@@ -109,7 +111,7 @@ void BuildMainScreen(UiBuilder& canvas, const ScreenTargets& to) {
   to.ui.freeCoinButton = buttons[3]->gameObject();
 
   // Beside the gold of the status strip: more gold.
-  Button& more = ui.AddButton("CoinsButton", "+", {kTopRight, {-20, -96}, {40, 40}},
+  Button& more = ui.AddButton("CoinsButton", "+", {kTopRight, {-18, -118}, {40, 40}},
                               UiLook::kPlayerEnergy, 30);
   more.cornerRadius = 20;
   more.onClick.Bind(to.ui, &UIManager::OnNeedCoin);
@@ -135,13 +137,13 @@ void BuildGarageScreen(UiBuilder& canvas, const ScreenTargets& to) {
   to.ui.garageUI = screen;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
-  AddTitle(ui, "Title", "GARAGE", {0, 300});
-  ui.AddLabel("Hint", "CAT COATS WON AS PRIZES", 22, {kCenter, {0, 250}, {500, 30}}).color = kDim;
-  AddSkinCard(ui, "GINGER", {-110, 100}, {0.96f, 0.6f, 0.25f, 1}, {1, 0.92f, 0.8f, 1}, true);
-  AddSkinCard(ui, "SMOKE", {110, 100}, {0.45f, 0.48f, 0.56f, 1}, {0.85f, 0.86f, 0.9f, 1}, false);
-  AddSkinCard(ui, "TUXEDO", {-110, -150}, {0.15f, 0.15f, 0.17f, 1}, {0.95f, 0.95f, 0.95f, 1},
+  AddTitle(ui, "Title", "GARAGE", {0, 230});
+  ui.AddLabel("Hint", "CAT COATS WON AS PRIZES", 22, {kCenter, {0, 185}, {500, 30}}).color = kDim;
+  AddSkinCard(ui, "GINGER", {-110, 40}, {0.96f, 0.6f, 0.25f, 1}, {1, 0.92f, 0.8f, 1}, true);
+  AddSkinCard(ui, "SMOKE", {110, 40}, {0.45f, 0.48f, 0.56f, 1}, {0.85f, 0.86f, 0.9f, 1}, false);
+  AddSkinCard(ui, "TUXEDO", {-110, -205}, {0.15f, 0.15f, 0.17f, 1}, {0.95f, 0.95f, 0.95f, 1},
               false);
-  AddSkinCard(ui, "CREAM", {110, -150}, {0.95f, 0.86f, 0.68f, 1}, {0.5f, 0.36f, 0.28f, 1}, false);
+  AddSkinCard(ui, "CREAM", {110, -205}, {0.95f, 0.86f, 0.68f, 1}, {0.5f, 0.36f, 0.28f, 1}, false);
   AddBackButton(ui, "GarageBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
 }
 
@@ -150,9 +152,9 @@ void BuildWinACarScreen(UiBuilder& canvas, const ScreenTargets& to) {
   to.ui.winACarUI = screen;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.1f, 0.06f, 0.16f, 0.88f});
-  AddTitle(ui, "Title", "YOUR PRIZE", {0, 300}).color = UiLook::kGold;
-  ui.AddCircle("Glow", {kCenter, {0, 60}, {360, 360}}, {1, 0.8f, 0.25f, 0.18f});
-  AddSkinCard(ui, "GOLDEN", {0, 60}, {0.98f, 0.78f, 0.3f, 1}, {1, 0.95f, 0.8f, 1}, false);
+  AddTitle(ui, "Title", "YOUR PRIZE", {0, 230}).color = UiLook::kGold;
+  ui.AddCircle("Glow", {kCenter, {0, 40}, {380, 380}}, {1, 0.85f, 0.4f, 0.3f});
+  AddSkinCard(ui, "GOLDEN", {0, 40}, {0.98f, 0.78f, 0.3f, 1}, {1, 0.95f, 0.8f, 1}, false);
   ui.AddLabel("Hint", "CLEAR FIVE LEVELS TO WIN IT", 24, {kCenter, {0, -120}, {500, 32}}).color =
       kDim;
   AddBackButton(ui, "WinACarBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
@@ -163,13 +165,13 @@ void BuildCoinScreen(UiBuilder& canvas, const ScreenTargets& to) {
   to.ui.coinUI = screen;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
-  AddTitle(ui, "Title", "COINS", {0, 300}).color = UiLook::kGold;
+  AddTitle(ui, "Title", "COINS", {0, 230}).color = UiLook::kGold;
   ui.AddPanel("Panel", {kCenter, {0, 60}, {440, 300}});
-  ui.AddCircle("GemIcon", {kCenter, {-80, 150}, {40, 40}}, {0.45f, 0.85f, 0.95f, 1});
+  ui.AddCircle("GemIcon", {kCenter, {-30, 150}, {40, 40}}, {0.45f, 0.85f, 0.95f, 1});
   auto& gems = screen.AddComponent<WalletText>();
   gems.shop = to.shop;
   gems.text =
-      ui.AddLabel("GemText", "0", 32, {kCenter, {10, 150}, {140, 40}}, TextAnchor::MiddleLeft);
+      ui.AddLabel("GemText", "0", 32, {kCenter, {70, 150}, {140, 40}}, TextAnchor::MiddleLeft);
   ui.AddLabel("Offer", "WATCH AND WIN", 26, {kCenter, {0, 80}, {400, 34}}).color = kDim;
   Button& free = ui.AddButton("freeCoinButton2", "FREE +300 GOLD", {kCenter, {0, 0}, {340, 86}},
                               UiLook::kPrimary, 28);
@@ -183,10 +185,10 @@ void BuildPrizeScreen(UiBuilder& canvas, const ScreenTargets& to) {
   to.ui.prizeUI = screen;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
-  AddTitle(ui, "Title", "PRIZES", {0, 300});
-  ui.AddLabel("Hint", "EVERY FIVE LEVELS A NEW COAT", 24, {kCenter, {0, 240}, {500, 32}}).color =
+  AddTitle(ui, "Title", "PRIZES", {0, 230});
+  ui.AddLabel("Hint", "EVERY FIVE LEVELS A NEW COAT", 24, {kCenter, {0, 175}, {500, 32}}).color =
       kDim;
-  Slider& progress = ui.AddBar("clearSlider", {kCenter, {0, 160}, {400, 34}}, UiLook::kProgress);
+  Slider& progress = ui.AddBar("clearSlider", {kCenter, {0, 115}, {400, 34}}, UiLook::kProgress);
   progress.minValue = 0;
   progress.maxValue = 1;
   AddSkinCard(ui, "GOLDEN", {0, -30}, {0.98f, 0.78f, 0.3f, 1}, {1, 0.95f, 0.8f, 1}, false);

@@ -24,10 +24,8 @@ constexpr Color kGem{0.45f, 0.85f, 0.95f, 1};
 constexpr char kSaveMeCountTime[] = "SaveMeUI.countTime";
 }  // namespace
 
-void BuildFightScreen(UiBuilder& canvas, const ScreenTargets& to, Slider*& playerEnergy,
-                      Slider*& enemyEnergy) {
-  GameObject& screen = AddScreen(canvas, "InGameUI");
-  to.ui.inGameUI = screen;
+void BuildFightScreen(const ScreenTargets& to, Slider*& playerEnergy, Slider*& enemyEnergy) {
+  GameObject& screen = *to.ui.inGameUI;
   UiBuilder ui(screen);
 
   // The top strip: both energies with their names, pause between them.
@@ -55,9 +53,8 @@ void BuildFightScreen(UiBuilder& canvas, const ScreenTargets& to, Slider*& playe
   hints.dragFly = drag;
 }
 
-void BuildPauseScreen(UiBuilder& canvas, const ScreenTargets& to) {
-  GameObject& screen = AddScreen(canvas, "PauseUI");
-  to.ui.pauseUI = screen;
+void BuildPauseScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.pauseUI;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop");
   ui.AddPanel("Panel", {kCenter, {0, 0}, {420, 420}});
@@ -68,9 +65,8 @@ void BuildPauseScreen(UiBuilder& canvas, const ScreenTargets& to) {
       .onClick.Bind(to.ui, &UIManager::RestartGame);
 }
 
-void BuildContinueScreen(UiBuilder& canvas, const ScreenTargets& to) {
-  GameObject& screen = AddScreen(canvas, "SaveMeUI");
-  to.ui.saveMeUI = screen;
+void BuildContinueScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.saveMeUI;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop");
   ui.AddPanel("Panel", {kCenter, {0, 10}, {460, 600}});
@@ -110,9 +106,8 @@ void BuildContinueScreen(UiBuilder& canvas, const ScreenTargets& to) {
       .onClick.Bind(to.offers, &OfferRewards::DeclineContinue);
 }
 
-void BuildResultScreen(UiBuilder& canvas, const ScreenTargets& to) {
-  GameObject& screen = AddScreen(canvas, "ResultUI");
-  to.ui.resultUI = screen;
+void BuildResultScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.resultUI;
   to.offers.resultUI = screen;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0, 0, 0, 0.35f});

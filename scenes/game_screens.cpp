@@ -74,10 +74,8 @@ Button& AddBackButton(UiBuilder& ui, const std::string& name) {
   return ui.AddButton(name, "BACK", {kBottom, {0, 110}, {240, 76}}, UiLook::kSecondary);
 }
 
-void BuildMainScreen(UiBuilder& canvas, const ScreenTargets& to) {
-  GameObject& screen = AddScreen(canvas, "MainUI");
-  screen.SetActive(true);
-  to.ui.mainUI = screen;
+void BuildMainScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.mainUI;
   UiBuilder ui(screen);
   AddTitle(ui, "Title", "PAWSTRIKE", {0, 250}, 74).color = UiLook::kPrimary;
   ui.AddLabel("Tagline", "HEAD AND PAW. TIME YOUR TAPS.", 22, {kCenter, {0, 196}, {500, 30}})
@@ -132,9 +130,8 @@ void BuildMainScreen(UiBuilder& canvas, const ScreenTargets& to) {
   to.ui.testStageButton = go.gameObject();
 }
 
-void BuildGarageScreen(UiBuilder& canvas, const ScreenTargets& to) {
-  GameObject& screen = AddScreen(canvas, "GarageUI");
-  to.ui.garageUI = screen;
+void BuildGarageScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.garageUI;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
   AddTitle(ui, "Title", "GARAGE", {0, 230});
@@ -147,9 +144,8 @@ void BuildGarageScreen(UiBuilder& canvas, const ScreenTargets& to) {
   AddBackButton(ui, "GarageBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
 }
 
-void BuildWinACarScreen(UiBuilder& canvas, const ScreenTargets& to) {
-  GameObject& screen = AddScreen(canvas, "WinACarUI");
-  to.ui.winACarUI = screen;
+void BuildWinACarScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.winACarUI;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.1f, 0.06f, 0.16f, 0.88f});
   AddTitle(ui, "Title", "YOUR PRIZE", {0, 230}).color = UiLook::kGold;
@@ -160,9 +156,8 @@ void BuildWinACarScreen(UiBuilder& canvas, const ScreenTargets& to) {
   AddBackButton(ui, "WinACarBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
 }
 
-void BuildCoinScreen(UiBuilder& canvas, const ScreenTargets& to) {
-  GameObject& screen = AddScreen(canvas, "CoinUI");
-  to.ui.coinUI = screen;
+void BuildCoinScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.coinUI;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
   AddTitle(ui, "Title", "COINS", {0, 230}).color = UiLook::kGold;
@@ -180,9 +175,8 @@ void BuildCoinScreen(UiBuilder& canvas, const ScreenTargets& to) {
   AddBackButton(ui, "CoinBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
 }
 
-void BuildPrizeScreen(UiBuilder& canvas, const ScreenTargets& to) {
-  GameObject& screen = AddScreen(canvas, "PrizeUI");
-  to.ui.prizeUI = screen;
+void BuildPrizeScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.prizeUI;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
   AddTitle(ui, "Title", "PRIZES", {0, 230});
@@ -205,16 +199,27 @@ GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager&
   UiBuilder canvas = UiBuilder::NewCanvas("UICanvas");
   const ScreenTargets to{ui, offers, manager, shop};
   GameScreens screens;
-  // Screens that others open are built before the screens whose controls open them.
-  BuildWinACarScreen(canvas, to);
-  BuildGarageScreen(canvas, to);
-  BuildCoinScreen(canvas, to);
-  BuildPrizeScreen(canvas, to);
-  BuildPauseScreen(canvas, to);
-  BuildContinueScreen(canvas, to);
-  BuildResultScreen(canvas, to);
-  BuildFightScreen(canvas, to, screens.playerEnergy, screens.enemyEnergy);
-  BuildMainScreen(canvas, to);
+  // Every screen exists before any control is bound to open one; only the main screen is
+  // shown before the screen manager starts.
+  ui.mainUI = AddScreen(canvas, "MainUI");
+  ui.inGameUI = AddScreen(canvas, "InGameUI");
+  ui.pauseUI = AddScreen(canvas, "PauseUI");
+  ui.saveMeUI = AddScreen(canvas, "SaveMeUI");
+  ui.resultUI = AddScreen(canvas, "ResultUI");
+  ui.garageUI = AddScreen(canvas, "GarageUI");
+  ui.winACarUI = AddScreen(canvas, "WinACarUI");
+  ui.coinUI = AddScreen(canvas, "CoinUI");
+  ui.prizeUI = AddScreen(canvas, "PrizeUI");
+  ui.mainUI->SetActive(true);
+  BuildWinACarScreen(to);
+  BuildGarageScreen(to);
+  BuildCoinScreen(to);
+  BuildPrizeScreen(to);
+  BuildPauseScreen(to);
+  BuildContinueScreen(to);
+  BuildResultScreen(to);
+  BuildFightScreen(to, screens.playerEnergy, screens.enemyEnergy);
+  BuildMainScreen(to);
   BuildStatusStrip(canvas, ui);
   return screens;
 }

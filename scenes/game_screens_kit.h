@@ -31,16 +31,16 @@ Text& AddTitle(UiBuilder& ui, const std::string& name, std::string_view text, Ve
 /// A "BACK" button at the foot of a screen.
 Button& AddBackButton(UiBuilder& ui, const std::string& name);
 
-void BuildMainScreen(UiBuilder& canvas, const ScreenTargets& to);
-void BuildGarageScreen(UiBuilder& canvas, const ScreenTargets& to);
-void BuildWinACarScreen(UiBuilder& canvas, const ScreenTargets& to);
-void BuildCoinScreen(UiBuilder& canvas, const ScreenTargets& to);
-void BuildPrizeScreen(UiBuilder& canvas, const ScreenTargets& to);
+/// Each fills the screen object the screen manager already holds and binds its controls.
+void BuildMainScreen(const ScreenTargets& to);
+void BuildGarageScreen(const ScreenTargets& to);
+void BuildWinACarScreen(const ScreenTargets& to);
+void BuildCoinScreen(const ScreenTargets& to);
+void BuildPrizeScreen(const ScreenTargets& to);
 /// The fight HUD; its two energy bars are returned through the last two arguments.
-void BuildFightScreen(UiBuilder& canvas, const ScreenTargets& to, Slider*& playerEnergy,
-                      Slider*& enemyEnergy);
-void BuildPauseScreen(UiBuilder& canvas, const ScreenTargets& to);
-void BuildContinueScreen(UiBuilder& canvas, const ScreenTargets& to);
-void BuildResultScreen(UiBuilder& canvas, const ScreenTargets& to);
+void BuildFightScreen(const ScreenTargets& to, Slider*& playerEnergy, Slider*& enemyEnergy);
+void BuildPauseScreen(const ScreenTargets& to);
+void BuildContinueScreen(const ScreenTargets& to);
+void BuildResultScreen(const ScreenTargets& to);
 
 }  // namespace paw

@@ -1,6 +1,5 @@
-// "Backgrounds": the cameras stand where the fight scenes put theirs, the main one from the
-// side (as in CatSparring) and the ball one behind the cat's right shoulder (as in
-// BallPractice); only the chosen one is switched on. The background's sky paints both.
+// "Backgrounds": the cameras are the game's (BuildGameCameras), so what shows here is what a
+// stage shows; only the chosen view is switched on. The background's sky paints them all.
 #include "scenes/backgrounds_scene.h"
 
 #include <string>
@@ -8,6 +7,7 @@
 #include "platform/render.h"
 #include "scenes/background_prefabs.h"
 #include "scenes/cat_rig.h"
+#include "scenes/game_cameras.h"
 
 namespace paw {
 
@@ -16,22 +16,22 @@ constexpr char kIndex[] = "Backgrounds.index";
 constexpr char kCamera[] = "Backgrounds.camera";
 constexpr char kFighters[] = "Backgrounds.fighters";
 
-GameObject& MainCamera() {
-  GameObject& camera = GameObject::Create("MainCamera");
-  camera.transform().localPosition = {5.5f, 1.5f, kCatFightDistance * 0.5f};
-  camera.transform().localRotation = Quat::Euler(9, -90, 0);
-  camera.AddComponent<Camera>().fieldOfView = 50;
-  return camera;
+enum class View { Side, Front, Ball };
+
+View ViewNamed(const std::string& name) {
+  if (name == "side" || name == "main") return View::Side;
+  if (name == "front") return View::Front;
+  if (name == "ball") return View::Ball;
+  Log::Error("Backgrounds.camera: no view \"" + name + "\" (side, front or ball); showing side");
+  return View::Side;
 }
 
-GameObject& BallCamera() {
-  GameObject& camera = GameObject::Create("BallCamera");
-  const Vec3 target{0.05f, 0.6f, 0.8f};
-  const Quat rotation = Quat::Euler(10, -62, 0);
-  camera.transform().localPosition = target - rotation * Vec3::forward() * 5.0f;
-  camera.transform().localRotation = rotation;
-  camera.AddComponent<Camera>().fieldOfView = 50;
-  return camera;
+void ShowView(const GameCameras& cameras, View view) {
+  cameras.ballCamera->SetActive(view == View::Ball);
+  cameras.mainCamera->SetActive(view != View::Ball);
+  for (GameObject* each : cameras.views)
+    each->SetActive((each->name == "SideView" && view == View::Side) ||
+                    (each->name == "FrontView" && view == View::Front));
 }
 }  // namespace
 
@@ -40,9 +40,9 @@ void RegisterBackgrounds() {
   Settings::Declare(kIndex, 0,
                     "Backgrounds: the background shown (0 meadow, 1 beach, 2 snowy night; "
                     "wrapped like a level group)");
-  Settings::Declare(kCamera, std::string("main"),
-                    "Backgrounds: the view, main (from the side of the fight) or ball (from "
-                    "behind the cat's right shoulder)");
+  Settings::Declare(kCamera, std::string("side"),
+                    "Backgrounds: the view, side or front (the main camera's views) or ball "
+                    "(the ball camera)");
   Settings::Declare(kFighters, true, "Backgrounds: stand-in cats where a stage puts them");
   SceneManager::Register(kBackgroundsScene, &BuildBackgroundsScene);
 }
@@ -50,13 +50,10 @@ void RegisterBackgrounds() {
 void BuildBackgroundsScene() {
   BuildBackground(Settings::GetInt(kIndex));
 
-  const std::string view = Settings::GetString(kCamera);
-  const bool ballView = view == "ball";
-  if (!ballView && view != "main")
-    Log::Error("Backgrounds.camera: no view \"" + view + "\" (main or ball); showing main");
+  const View view = ViewNamed(Settings::GetString(kCamera));
   if (Settings::GetBool(kFighters)) {
     BuildCatRig({.name = "PlayerCat", .side = CatSide::Player, .layer = "Player"});
-    if (!ballView)
+    if (view != View::Ball)
       BuildCatRig({.name = "EnemyCat",
                    .side = CatSide::Opponent,
                    .layer = "Enemy",
@@ -64,14 +61,12 @@ void BuildBackgroundsScene() {
                    .yawDegrees = 180});
   }
 
-  GameObject& light = GameObject::Create("Light");
-  light.transform().localRotation = Quat::Euler(50, -30, 0);
+  // Where the game's sun shines from; the background tints it.
+  GameObject& light = GameObject::Create("Sun");
+  light.transform().localRotation = Quat::Euler(50, -40, 0);
   light.AddComponent<Light>();
 
-  GameObject& main = MainCamera();
-  GameObject& ball = BallCamera();
-  (ballView ? ball : main).tag = "MainCamera";
-  (ballView ? main : ball).SetActive(false);
+  ShowView(BuildGameCameras(), view);
 }
 
 }  // namespace paw

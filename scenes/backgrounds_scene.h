@@ -1,7 +1,7 @@
 // "Backgrounds": a demo scene that shows one background prefab as a stage would, with a
-// stand-in sun, the player's cat (and the opponent cat in the main view) to judge the
-// framing, and the camera of either view: the main camera from the side of the fight or the
-// ball camera from behind the cat's right shoulder.
+// stand-in sun, the player's cat (and the opponent cat but in the ball view) to judge the
+// framing, and the game's own cameras showing one of their views: the side view or the
+// over-the-shoulder view of the main camera, or the ball camera.
 #pragma once
 
 namespace paw {

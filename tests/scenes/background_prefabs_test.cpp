@@ -1,7 +1,7 @@
 // The background prefabs: each is one root holding everything it builds, stands on a thick
 // ground collider on the "Ground" layer that a falling part lands on, paints its own sky on
-// both fight cameras, keeps every prop out of the fighters' ground and out of both cameras'
-// lines to the fighters, and has soft props of modest detail that dent where a ball strikes.
+// every camera of the game, keeps every prop out of the fighters' ground and out of every
+// view's lines to the fighters, and has soft props of modest detail that dent where a ball strikes.
 #include "scenes/background_prefabs.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace {
 class BackgroundTest : public ::testing::TestWithParam<int>, public PhysicsFixture {
  public:
   // The Backgrounds scene without its stand-in cats: the background, a sun and both cameras.
-  GameObject& LoadBackground(int index, const char* view = "main") {
+  GameObject& LoadBackground(int index, const char* view = "side") {
     RegisterBackgrounds();
     EXPECT_FALSE(Settings::SetFromText("Backgrounds.index", std::to_string(index)));
     EXPECT_FALSE(Settings::SetFromText("Backgrounds.camera", view));
@@ -163,14 +163,15 @@ TEST_P(BackgroundTest, StandsOnAThickGroundColliderThatAFallingPartLandsOn) {
   EXPECT_LT(part.transform().position().y, 0.1f);
 }
 
-TEST_P(BackgroundTest, PaintsItsSkyOnBothFightCameras) {
-  for (const char* view : {"main", "ball"}) {
+TEST_P(BackgroundTest, PaintsItsSkyOnEveryFightCamera) {
+  for (const char* view : {"side", "front", "ball"}) {
     SCOPED_TRACE(view);
     GameObject& root = LoadBackground(GetParam(), view);
     Step();
     const Color sky = BackgroundSkyColor(BackgroundKindAt(GetParam()));
     EXPECT_EQ(root.GetComponent<SkyColor>()->color, sky);
-    for (const char* name : {"MainCamera", "BallCamera"}) {
+    EXPECT_EQ(Camera::current()->backgroundColor, sky) << "the camera that draws";
+    for (const char* name : {"SideView", "FrontView", "BallCamera"}) {
       GameObject* camera = GameObject::Find(name, true);
       ASSERT_NE(camera, nullptr) << name;
       EXPECT_EQ(camera->GetComponent<Camera>()->backgroundColor, sky) << name;
@@ -192,25 +193,34 @@ TEST_P(BackgroundTest, KeepsEveryPropOutOfTheFightersGround) {
       }
 }
 
-TEST_P(BackgroundTest, NoPropHidesTheFightersFromEitherCamera) {
+TEST_P(BackgroundTest, NoPropHidesTheFightersFromAnyCamera) {
   GameObject& root = LoadBackground(GetParam());
   const std::vector<Triangle> triangles = PropTriangles(root);
   ASSERT_FALSE(triangles.empty());
-  // The cats' bodies and heads, a bear's head, the thrower and a ball on its way.
+  // The cats' bodies, heads and feet, a bear's head, the thrower and a ball on its way.
   const Vec3 fighters[] = {{0, 0.3f, 0},       {0, 0.6f, 0.2f},     {0, 0.3f, 0.85f},
                            {0, 0.6f, 0.65f},   {0.06f, 1.6f, 0.9f}, {0.1f, 0.55f, 2.1f},
                            {0.1f, 0.5f, 1.0f}, {0, 0.05f, -0.25f},  {0, 0.05f, 1.1f}};
-  for (const char* name : {"MainCamera", "BallCamera"}) {
-    GameObject* camera = GameObject::Find(name, true);
-    ASSERT_NE(camera, nullptr);
-    const Vec3 eye = camera->transform().position();
-    for (Vec3 fighter : fighters)
-      for (const Triangle& t : triangles)
-        if (Crosses(eye, fighter, t)) {
-          ADD_FAILURE() << t.owner << " hides (" << fighter.x << ", " << fighter.y << ", "
-                        << fighter.z << ") from the " << name;
-          break;
-        }
+  GameObject* rig = GameObject::Find("CameraRig", true);
+  ASSERT_NE(rig, nullptr);
+  // An animal stage lifts the cat and the main camera's views by the animal's height: none,
+  // the dog's and the bear's.
+  for (float lift : {0.0f, 0.2f, 0.7f}) {
+    rig->transform().localPosition = {0, lift, 0};
+    for (const char* name : {"SideView", "FrontView", "BallCamera"}) {
+      GameObject* camera = GameObject::Find(name, true);
+      ASSERT_NE(camera, nullptr);
+      const Vec3 eye = camera->transform().position();
+      for (Vec3 fighter : fighters) {
+        if (std::string(name) != "BallCamera") fighter.y += lift;
+        for (const Triangle& t : triangles)
+          if (Crosses(eye, fighter, t)) {
+            ADD_FAILURE() << t.owner << " hides (" << fighter.x << ", " << fighter.y << ", "
+                          << fighter.z << ") from the " << name << " lifted by " << lift;
+            break;
+          }
+      }
+    }
   }
 }
 

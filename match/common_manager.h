@@ -78,6 +78,7 @@ class CommonManager : public Behaviour<CommonManager> {
 
  private:
   friend class CommonManagerAccess;  // tests reach the private continue and reward handlers
+  friend class OfferRewards;         // completes the continue and free-gold offers
 
   /// Completes a bought continue: one per scene load.
   void SuccessSaveMe();

@@ -56,6 +56,9 @@ void UIManager::Start() {
   if (!Store::HasKey(kCameraView)) Store::SetInt(kCameraView, 0);
   if (game) SetText(currentLevel.get(), game->level);
   SelectGameView();
+  // The developer's test-stage control, value label included: a number alone on the title
+  // screen would puzzle a player.
+  SetShown(testStageText.get(), false);
   SetShown(testStageSlider.get(), false);
   SetShown(testStageButton.get(), false);
 }

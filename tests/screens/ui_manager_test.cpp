@@ -24,10 +24,9 @@ TEST(UIManagerTest, StartUpShowsTheMainScreenAndHidesWhatWaitsForLater) {
   scene.fixture.Step();
 
   EXPECT_EQ(scene.ShownScreen(), "MainUI");
-  for (const char* hidden :
-       {"Rank", "ResultButtons", "NewBestScore", "TestStageSlider", "TestStageButton"})
+  for (const char* hidden : {"Rank", "ResultButtons", "NewBestScore", "TestStageText",
+                             "TestStageSlider", "TestStageButton"})
     EXPECT_FALSE(scene.Shown(hidden)) << hidden;
-  EXPECT_TRUE(scene.Shown("TestStageText"));
   EXPECT_EQ(scene.TextOf("CurrentLevel"), "4");
   EXPECT_EQ(scene.game().score, 0);
   EXPECT_EQ(Time::timeScale(), 1);

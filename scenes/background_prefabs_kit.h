@@ -94,10 +94,11 @@ BSoftBody& SoftProp(Transform& root, std::string name, std::shared_ptr<Mesh> mes
                     Vec3 position, Quat rotation = Quat::identity(), float smoothness = 0.35f);
 
 /// Where every background keeps its soft props, next to the fight but out of the fighters'
-/// way: behind the player's cat (which stands at the origin facing +z), and to the side of
-/// the fight away from the main camera (which looks from +x), past the opponent, where both
-/// cameras see it beside the fighters rather than behind them.
-inline constexpr Vec3 kBehindCat{0.05f, 0, -0.9f};
+/// way: behind the player's cat (which stands at the origin facing +z), a little to its left
+/// so the over-the-shoulder view (from behind its right) looks past it; and to the side of
+/// the fight away from the side view (which looks from +x), past the opponent, where every
+/// camera sees it beside the fighters rather than behind them.
+inline constexpr Vec3 kBehindCat{-0.35f, 0, -0.9f};
 inline constexpr Vec3 kBesideFight{-1.5f, 0, 1.85f};
 
 }  // namespace backdrop

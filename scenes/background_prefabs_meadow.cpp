@@ -74,7 +74,8 @@ void Trees(Transform& root) {
   const Vec3 places[] = {{-10.0f, 0, -4.2f}, {-11.5f, 0, 5.6f},  {-9.5f, 0, 11.0f},
                          {-22.0f, 0, -2.0f}, {-16.0f, 0, 12.5f}, {-24.0f, 0, 6.5f},
                          {-14.0f, 0, -8.0f}, {-28.0f, 0, 1.5f},  {-12.0f, 0, 17.0f},
-                         {-20.0f, 0, 16.5f}, {-30.0f, 0, 10.0f}};
+                         {-20.0f, 0, 16.5f}, {-30.0f, 0, 10.0f}, {-5.5f, 0, 24.0f},
+                         {-1.0f, 0, 32.0f}};
   auto trunk = backdrop::Cylinder(0.18f, 1, 10, 0.11f);
   auto ball = MeshBuilder::Icosphere(1, 2);
   int i = 0;
@@ -182,8 +183,8 @@ void Barn(Transform& root) {
 void Distance(Transform& root) {
   backdrop::MeshBatch hills;
   auto dome = MeshBuilder::Icosphere(1, 3);
-  const Vec3 hillPlaces[] = {{-60, 0, -30}, {-75, 0, 5},  {-62, 0, 35},
-                             {-90, 0, -5},  {-85, 0, 45}, {-50, 0, 60}};
+  const Vec3 hillPlaces[] = {{-60, 0, -30}, {-75, 0, 5},  {-62, 0, 35}, {-90, 0, -5},
+                             {-85, 0, 45},  {-50, 0, 60}, {-15, 0, 95}};
   int i = 0;
   for (Vec3 at : hillPlaces) {
     const float r = 26 + 14 * Scatter(i, 50);

@@ -44,10 +44,23 @@ void Pines(Transform& root) {
   backdrop::MeshBatch batch;
   auto cone = backdrop::Cone(1, 1, 12);
   auto trunk = backdrop::Cylinder(1, 1, 8);
-  const Vec3 places[] = {{-9.0f, 0, -3.6f},  {-11.0f, 0, 3.8f},  {-8.5f, 0, 7.5f},
-                         {-14.0f, 0, -0.8f}, {-16.0f, 0, 9.5f},  {-12.5f, 0, 13.0f},
-                         {-19.0f, 0, 4.0f},  {-13.0f, 0, -7.0f}, {-22.0f, 0, -3.0f},
-                         {-24.0f, 0, 12.0f}, {-9.5f, 0, 16.5f},  {-27.0f, 0, 6.0f}};
+  const Vec3 places[] = {{-9.0f, 0, -3.6f},
+                         {-11.0f, 0, 3.8f},
+                         {-8.5f, 0, 7.5f},
+                         {-14.0f, 0, -0.8f},
+                         {-16.0f, 0, 9.5f},
+                         {-12.5f, 0, 13.0f},
+                         {-19.0f, 0, 4.0f},
+                         {-13.0f, 0, -7.0f},
+                         {-22.0f, 0, -3.0f},
+                         {-24.0f, 0, 12.0f},
+                         {-9.5f, 0, 16.5f},
+                         {-27.0f, 0, 6.0f},
+                         // Ahead of the fight, where the over-the-shoulder view looks.
+                         {-5.4f, 0, 13.5f},
+                         {-10.5f, 0, 21.6f},
+                         {-16.0f, 0, 26.0f},
+                         {-7.5f, 0, 25.0f}};
   int i = 0;
   for (Vec3 at : places) {
     Pine(batch, *cone, *trunk, at, 3.2f + 2.4f * Scatter(i, 1));
@@ -235,8 +248,8 @@ void NightSky(Transform& root) {
   starField.GetComponent<MeshRenderer>()->castShadows = false;
 
   backdrop::MeshBatch mountains;
-  const Vec3 peaks[] = {{-110, 0, -50}, {-130, 0, -10}, {-115, 0, 25},
-                        {-125, 0, 60},  {-95, 0, 95},   {-140, 0, 120}};
+  const Vec3 peaks[] = {{-110, 0, -50}, {-130, 0, -10}, {-115, 0, 25}, {-125, 0, 60}, {-95, 0, 95},
+                        {-140, 0, 120}, {-60, 0, 190},  {-20, 0, 200}, {-100, 0, 180}};
   int i = 0;
   for (Vec3 at : peaks) {
     const float size = 24 + 14 * Scatter(i, 84);
@@ -267,9 +280,10 @@ void SoftProps(Transform& root) {
   backdrop::SoftProp(root, "SnowDrift", backdrop::Lump({0.5f, 0.34f, 0.36f}, 0.06f, 3, 3),
                      {0.95f, 0.97f, 1.0f, 1}, backdrop::kBehindCat + Vec3{0, 0.05f, -0.1f},
                      Quat::identity(), 0.3f);
-  // A giant snowball beside the fighters.
+  // A giant snowball beside the fighters, a little nearer than the other backgrounds' prop
+  // there so that it never lines up under the snowman.
   backdrop::SoftProp(root, "GiantSnowball", MeshBuilder::Icosphere(0.3f, 3),
-                     {0.93f, 0.96f, 1.0f, 1}, backdrop::kBesideFight + Vec3{0, 0.28f, 0},
+                     {0.93f, 0.96f, 1.0f, 1}, backdrop::kBesideFight + Vec3{0, 0.28f, -0.6f},
                      Quat::identity(), 0.3f);
 }
 

@@ -109,7 +109,7 @@ void BuildMainScreen(const ScreenTargets& to) {
   to.ui.freeCoinButton = buttons[3]->gameObject();
 
   // Beside the gold of the status strip: more gold.
-  Button& more = ui.AddButton("CoinsButton", "+", {kTopRight, {-18, -118}, {40, 40}},
+  Button& more = ui.AddButton("CoinsButton", "+", {kTopRight, {-22, -168}, {44, 44}},
                               UiLook::kPlayerEnergy, 30);
   more.cornerRadius = 20;
   more.onClick.Bind(to.ui, &UIManager::OnNeedCoin);

@@ -1,9 +1,11 @@
 // MeshBuilder: the primitive meshes the scenes are made of. Every triangle is wound so that
 // Cross(b - a, c - a) points out of the solid, the convention RecalculateNormals uses.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 
 #include "platform/render.h"
 
@@ -142,6 +144,80 @@ std::shared_ptr<Mesh> MeshBuilder::Plane(float size, int divisions) {
     }
   }
   return Finish("Plane", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments) {
+  segments = std::max(segments, 3);
+  const float half = height * 0.5f;
+  std::vector<Vec3> vertices, normals;
+  std::vector<int> triangles;
+  auto ring = [&](int s) {
+    const float az = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+    return Vec3{std::cos(az), 0, std::sin(az)};
+  };
+  // The sides: each segment has its own tip vertex, so the tip's normal leans the segment's
+  // way instead of pointing straight up.
+  auto sideNormal = [&](Vec3 out) {
+    return Vec3{out.x * height, radius, out.z * height}.normalized();
+  };
+  for (int s = 0; s < segments; ++s) {
+    const Vec3 a = ring(s), b = ring(s + 1);
+    const Vec3 middle = (a + b).normalized();
+    const int base = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), {{0, half, 0},
+                                     Vec3{b.x * radius, -half, b.z * radius},
+                                     Vec3{a.x * radius, -half, a.z * radius}});
+    normals.insert(normals.end(), {sideNormal(middle), sideNormal(b), sideNormal(a)});
+    triangles.insert(triangles.end(), {base, base + 1, base + 2});
+  }
+  // The base: a fan about its centre, facing down.
+  const int centre = static_cast<int>(vertices.size());
+  vertices.push_back({0, -half, 0});
+  normals.push_back({0, -1, 0});
+  for (int s = 0; s <= segments; ++s) {
+    const Vec3 out = ring(s);
+    vertices.push_back({out.x * radius, -half, out.z * radius});
+    normals.push_back({0, -1, 0});
+  }
+  for (int s = 0; s < segments; ++s)
+    triangles.insert(triangles.end(), {centre, centre + 1 + s, centre + 2 + s});
+  return Finish("Cone", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Combine(const std::vector<MeshPiece>& pieces, std::string name) {
+  std::vector<Vec3> vertices, normals;
+  std::vector<std::vector<int>> subMeshes;
+  for (const MeshPiece& piece : pieces) {
+    if (!piece.mesh) continue;
+    const Vec3 s = piece.scale;
+    auto inverse = [](float f) { return std::abs(f) > 1e-12f ? 1 / f : 0.0f; };
+    const Vec3 normalScale{inverse(s.x), inverse(s.y), inverse(s.z)};
+    const int offset = static_cast<int>(vertices.size());
+    for (Vec3 v : piece.mesh->vertices())
+      vertices.push_back(piece.position + piece.rotation * Scale(v, s));
+    for (Vec3 n : piece.mesh->normals())
+      normals.push_back((piece.rotation * Scale(n, normalScale)).normalized());
+    // A piece with fewer normals than vertices (one still being edited) keeps the lists in
+    // step: its vertices without a normal face up.
+    normals.resize(vertices.size(), Vec3::up());
+    const size_t slot = static_cast<size_t>(std::max(piece.subMesh, 0));
+    if (subMeshes.size() <= slot) subMeshes.resize(slot + 1);
+    std::vector<int> triangles = piece.mesh->triangles();
+    const bool mirrored = s.x * s.y * s.z < 0;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+      if (mirrored) std::swap(triangles[i + 1], triangles[i + 2]);
+      for (size_t k = 0; k < 3; ++k)
+        subMeshes[slot].push_back(triangles[i + k] + offset);
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = std::move(name);
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetNormals(std::move(normals));
+  for (size_t i = 0; i < subMeshes.size(); ++i)
+    mesh->SetTriangles(std::move(subMeshes[i]), static_cast<int>(i));
+  mesh->RecalculateBounds();
+  return mesh;
 }
 
 }  // namespace paw

@@ -184,6 +184,44 @@ std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments
   return Finish("Cone", std::move(vertices), std::move(normals), std::move(triangles));
 }
 
+std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<Vec2>& profile, int segments) {
+  segments = std::max(segments, 3);
+  const int rows = static_cast<int>(profile.size());
+  std::vector<Vec3> vertices, normals;
+  if (rows < 2) return Finish("Lathe", {}, {}, {});
+  for (int i = 0; i < rows; ++i) {
+    const Vec2 p = profile[static_cast<size_t>(i)];
+    const Vec2 below = profile[static_cast<size_t>(std::max(i - 1, 0))];
+    const Vec2 above = profile[static_cast<size_t>(std::min(i + 1, rows - 1))];
+    // Across the profile's direction, outward; a closed end points straight down or up.
+    Vec2 n{above.y - below.y, below.x - above.x};
+    if (p.x <= 0 && i == 0) n = {0, -1};
+    if (p.x <= 0 && i == rows - 1) n = {0, 1};
+    const float length = std::sqrt(n.x * n.x + n.y * n.y);
+    n = length > 1e-12f ? Vec2{n.x / length, n.y / length} : Vec2{1, 0};
+    for (int s = 0; s <= segments; ++s) {
+      const float az = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      const float c = std::cos(az), sn = std::sin(az);
+      vertices.push_back({p.x * c, p.y, p.x * sn});
+      normals.push_back({n.x * c, n.y, n.x * sn});
+    }
+  }
+  const int stride = segments + 1;
+  std::vector<int> triangles;
+  for (int row = 0; row + 1 < rows; ++row) {
+    // A band that meets a pole is a fan: its triangle along the pole would have no area.
+    const bool upperIsPole = profile[static_cast<size_t>(row + 1)].x <= 0;
+    const bool lowerIsPole = profile[static_cast<size_t>(row)].x <= 0;
+    for (int s = 0; s < segments; ++s) {
+      // As in the capsule: a, b on the upper row, c, d on the row below.
+      int c = row * stride + s, d = c + 1, a = c + stride, b = a + 1;
+      if (!upperIsPole) triangles.insert(triangles.end(), {a, b, c});
+      if (!lowerIsPole) triangles.insert(triangles.end(), {b, d, c});
+    }
+  }
+  return Finish("Lathe", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Combine(const std::vector<MeshPiece>& pieces, std::string name) {
   std::vector<Vec3> vertices, normals;
   std::vector<std::vector<int>> subMeshes;

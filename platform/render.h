@@ -254,6 +254,10 @@ class MeshBuilder {
   /// A cone along y with its base at -height / 2 and its tip at +height / 2: smooth sides,
   /// a flat base.
   static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 16);
+  /// A solid turned about y from a profile drawn from the bottom up: each point is (x = radius,
+  /// y = height). An end point of radius 0 closes that end in a pole; normals follow the
+  /// profile's slope, so a smooth profile gives a smooth solid.
+  static std::shared_ptr<Mesh> Lathe(const std::vector<Vec2>& profile, int segments = 16);
   /// One mesh made of many, so that a figure of many rounded pieces draws as a few meshes.
   /// Normals follow each piece's stretch; a mirroring stretch keeps the faces outward.
   static std::shared_ptr<Mesh> Combine(const std::vector<MeshPiece>& pieces,

@@ -21,6 +21,18 @@ struct BuilderCase {
   Vec3 extents;
 };
 
+// The profile of a unit ball: `points` points from the bottom pole to the top one.
+std::vector<Vec2> HalfCircle(int points) {
+  std::vector<Vec2> profile;
+  for (int i = 0; i < points; ++i) {
+    const float a =
+        -1.5707963f + 3.1415927f * static_cast<float>(i) / static_cast<float>(points - 1);
+    profile.push_back({std::cos(a), std::sin(a)});
+  }
+  profile.front().x = profile.back().x = 0;
+  return profile;
+}
+
 class MeshBuilders : public ::testing::TestWithParam<BuilderCase> {};
 
 TEST_P(MeshBuilders, FacesPointOutwardWithUnitNormalsAndTightBounds) {
@@ -65,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Capsule", [] { return MeshBuilder::Capsule(0.5f, 3, 12); }, {0.5f, 1.5f, 0.5f}},
         BuilderCase{"Plane", [] { return MeshBuilder::Plane(4, 3); }, {2, 0, 2}},
         BuilderCase{"Cone", [] { return MeshBuilder::Cone(0.5f, 2, 16); }, {0.5f, 1, 0.5f}},
+        BuilderCase{"Lathe", [] { return MeshBuilder::Lathe(HalfCircle(9), 16); }, {1, 1, 1}},
         BuilderCase{"CombinedMirror",
                     [] {
                       return MeshBuilder::Combine(
@@ -100,6 +113,24 @@ TEST(Cone, TheTipIsOnTopAndTheSidesLeanByTheSlope) {
     }
   }
   EXPECT_TRUE(found) << "the side has a vertex on the base's rim at +x";
+}
+
+TEST(Lathe, ATurnedHalfCircleIsABallWithRadialNormals) {
+  auto mesh = MeshBuilder::Lathe(HalfCircle(7), 12);
+  EXPECT_EQ(mesh->vertices().size(), 7u * 13u) << "a row per profile point, its seam doubled";
+  // Two triangles a segment in each of the 6 bands, less the one along each pole.
+  EXPECT_EQ(mesh->triangles().size(), 3u * (6u * 2u - 2u) * 12u);
+  for (size_t i = 0; i < mesh->vertices().size(); ++i) {
+    const Vec3 v = mesh->vertices()[i];
+    EXPECT_NEAR(v.magnitude(), 1, 1e-5f);
+    ExpectNear(mesh->normals()[i], v, 1e-4f);
+  }
+}
+
+TEST(Lathe, AProfileOfOnePointMakesNothing) {
+  auto mesh = MeshBuilder::Lathe({{1, 0}}, 8);
+  EXPECT_TRUE(mesh->vertices().empty());
+  EXPECT_TRUE(mesh->triangles().empty());
 }
 
 TEST(Combine, PiecesAreStretchedTurnedAndMovedIntoTheirSubMeshes) {

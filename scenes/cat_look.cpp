@@ -22,8 +22,8 @@ struct Coat {
 };
 constexpr std::array<Coat, 4> kCoats{{
     {"Ginger", {0.95f, 0.56f, 0.22f, 1}, {1.00f, 0.93f, 0.82f, 1}, {0.40f, 0.80f, 0.30f, 1}},
-    {"Grey", {0.50f, 0.53f, 0.60f, 1}, {0.90f, 0.91f, 0.93f, 1}, {0.96f, 0.58f, 0.16f, 1}},
-    {"Tuxedo", {0.11f, 0.11f, 0.13f, 1}, {0.97f, 0.97f, 0.97f, 1}, {0.98f, 0.86f, 0.22f, 1}},
+    {"Grey", {0.50f, 0.53f, 0.60f, 1}, {0.80f, 0.83f, 0.89f, 1}, {0.96f, 0.58f, 0.16f, 1}},
+    {"Tuxedo", {0.11f, 0.11f, 0.13f, 1}, {0.97f, 0.97f, 0.97f, 1}, {0.78f, 0.90f, 0.25f, 1}},
     {"Siamese", {0.96f, 0.91f, 0.80f, 1}, {0.36f, 0.25f, 0.19f, 1}, {0.30f, 0.62f, 0.98f, 1}},
 }};
 
@@ -148,7 +148,7 @@ void CatLook::Torso(GameObject& torso, Vec3 size) {
   };
   Pieces body;
   body.Add(MeshBuilder::Lathe(RoundProfile(h.z * 1.04f, 14, outline), 20), {},
-           {h.x * 1.02f, 1, h.y * 1.1f}, Quat::AngleAxis(90, Vec3::right()));
+           {h.x * 1.04f, 1, h.y * 1.2f}, Quat::AngleAxis(90, Vec3::right()));
   // The neck, reaching up into the head.
   body.Add(smallBall_, {0, h.y * 0.78f, h.z * 0.72f}, {h.x * 0.56f, h.y * 0.8f, h.z * 0.25f},
            Quat::AngleAxis(25, Vec3::right()));
@@ -159,44 +159,46 @@ void CatLook::Torso(GameObject& torso, Vec3 size) {
 }
 
 void CatLook::Head(GameObject& head, float radius) {
-  const float r = radius;
-  const Vec3 skull{r * 1.12f, r * 1.0f, r * 1.04f};
+  // The head is drawn a little larger than its ball, the way a cute cat's head is; `f` is
+  // the unit of its face.
+  const float f = radius * 1.07f;
+  const Vec3 skull{f * 1.12f, f * 1.0f, f * 1.04f};
   // One mesh for the head in its coat colour (slot 0), with the pink of the inner ears and
   // nose (slot 1) and the whiskers (slot 2), which keep their colour on every coat.
   constexpr int kCoat = 0, kPink = 1, kWhisker = 2;
   Pieces head3;
   head3.Add(ball_, {}, skull, {}, kCoat);
   for (float side : {-1.0f, 1.0f})
-    head3.Add(smallBall_, {side * r * 0.48f, -r * 0.36f, r * 0.22f},
-              {r * 0.62f, r * 0.5f, r * 0.58f}, {}, kCoat);
+    head3.Add(smallBall_, {side * f * 0.48f, -f * 0.36f, f * 0.22f},
+              {f * 0.62f, f * 0.5f, f * 0.58f}, {}, kCoat);
   // Ears: flat cones leaning out and turned a little to the side, inner ears in front.
   for (float side : {-1.0f, 1.0f}) {
     const Quat turn = Quat::Euler(-8, side * 28, -side * 24);
-    const Vec3 at{side * r * 0.56f, r * 1.0f, -r * 0.05f};
-    head3.Add(cone_, at, {r * 0.44f, r * 0.8f, r * 0.24f}, turn, kCoat);
-    head3.Add(cone_, at + turn * Vec3{0, -r * 0.08f, r * 0.12f}, {r * 0.28f, r * 0.56f, r * 0.1f},
+    const Vec3 at{side * f * 0.56f, f * 1.0f, -f * 0.05f};
+    head3.Add(cone_, at, {f * 0.44f, f * 0.8f, f * 0.24f}, turn, kCoat);
+    head3.Add(cone_, at + turn * Vec3{0, -f * 0.08f, f * 0.12f}, {f * 0.28f, f * 0.56f, f * 0.1f},
               turn, kPink);
   }
-  head3.Add(tinyBall_, {0, -r * 0.15f, r * 1.08f}, {r * 0.15f, r * 0.11f, r * 0.1f}, {}, kPink);
+  head3.Add(tinyBall_, {0, -f * 0.15f, f * 1.08f}, {f * 0.15f, f * 0.11f, f * 0.1f}, {}, kPink);
   // Whiskers: thin cones fanning out forward and to the side from the muzzle, so that they
   // show against the sky or the other cat in profile.
   for (float side : {-1.0f, 1.0f})
     for (float fan : {-14.0f, 0.0f, 14.0f}) {
       const Quat turn = Quat::AngleAxis(side * 50, Vec3::up()) *
                         Quat::AngleAxis(fan, Vec3::right()) * Quat::AngleAxis(90, Vec3::right());
-      const float length = r * 0.95f;
+      const float length = f * 0.95f;
       head3.Add(hair_,
-                Vec3{side * r * 0.3f, -r * 0.38f, r * 0.95f} + turn * Vec3{0, length * 0.5f, 0},
-                {r * 0.03f, length, r * 0.03f}, turn, kWhisker);
+                Vec3{side * f * 0.3f, -f * 0.38f, f * 0.95f} + turn * Vec3{0, length * 0.5f, 0},
+                {f * 0.03f, length, f * 0.03f}, turn, kWhisker);
     }
   Body(head, head3.Build("CatHead"), {palette_.pink, palette_.whisker});
 
   // Muzzle: two round lobes and a chin, under the nose.
   Pieces muzzle;
   for (float side : {-1.0f, 1.0f})
-    muzzle.Add(smallBall_, {side * r * 0.21f, -r * 0.36f, r * 0.88f},
-               {r * 0.3f, r * 0.25f, r * 0.27f});
-  muzzle.Add(tinyBall_, {0, -r * 0.6f, r * 0.78f}, {r * 0.22f, r * 0.17f, r * 0.2f});
+    muzzle.Add(smallBall_, {side * f * 0.21f, -f * 0.36f, f * 0.88f},
+               {f * 0.3f, f * 0.25f, f * 0.27f});
+  muzzle.Add(tinyBall_, {0, -f * 0.6f, f * 0.78f}, {f * 0.22f, f * 0.17f, f * 0.2f});
   Fur(rig_.Attachment("Muzzle", head, {}), muzzle.Build("CatMuzzle"));
 
   // Both eyes in one mesh: white, iris, a tall pupil and a glint, each eye set a little to
@@ -215,14 +217,14 @@ void CatLook::Head(GameObject& head, float radius) {
     // In the eye's own space +z looks out; the glint sits toward the top front of the head,
     // the same on both eyes.
     const Vec3 glintDir = facing.Inverse() * Vec3{0, 0.8f, 0.6f};
-    const Vec3 glint = Vec3{glintDir.x, glintDir.y, 0}.normalized() * (r * 0.11f);
+    const Vec3 glint = Vec3{glintDir.x, glintDir.y, 0}.normalized() * (f * 0.11f);
     auto add = [&](const std::shared_ptr<Mesh>& unit, Vec3 local, Vec3 radii, int slot) {
       eyes.Add(unit, centre + facing * local, radii, facing, slot);
     };
-    add(smallBall_, {}, {r * 0.3f, r * 0.34f, r * 0.15f}, kWhite);
-    add(smallBall_, {0, 0, r * 0.085f}, {r * 0.23f, r * 0.27f, r * 0.09f}, kIris);
-    add(tinyBall_, {0, 0, r * 0.15f}, {r * 0.08f, r * 0.19f, r * 0.05f}, kPupil);
-    add(tinyBall_, glint + Vec3{0, 0, r * 0.175f}, {r * 0.06f, r * 0.06f, r * 0.03f}, kWhite);
+    add(smallBall_, {}, {f * 0.3f, f * 0.34f, f * 0.15f}, kWhite);
+    add(smallBall_, {0, 0, f * 0.085f}, {f * 0.23f, f * 0.27f, f * 0.09f}, kIris);
+    add(tinyBall_, {0, 0, f * 0.15f}, {f * 0.08f, f * 0.19f, f * 0.05f}, kPupil);
+    add(tinyBall_, glint + Vec3{0, 0, f * 0.175f}, {f * 0.06f, f * 0.06f, f * 0.03f}, kWhite);
   }
   auto& look = rig_.AddSkin(rig_.Attachment("Eyes", head, {}), eyes.Build("CatEyes"),
                             {palette_.eyeWhite, palette_.eye[0], palette_.pupil});

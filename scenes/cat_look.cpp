@@ -1,6 +1,6 @@
-// CatLook: each part's look is a few combined meshes, one per colour, so a whole cat draws as
-// a couple of dozen meshes of a few thousand triangles. Pieces are unit balls and cones
-// stretched to size; lengths are metres in the part's space.
+// CatLook: each part's look is one combined mesh per coat colour, so a whole cat draws as
+// fifteen meshes of about five thousand triangles. Pieces are unit balls, cones and lathe
+// outlines stretched to size; lengths are metres in the part's space.
 #include "scenes/cat_look.h"
 
 #include <algorithm>
@@ -166,20 +166,20 @@ void CatLook::Head(GameObject& head, float radius) {
   // One mesh for the head in its coat colour (slot 0), with the pink of the inner ears and
   // nose (slot 1) and the whiskers (slot 2), which keep their colour on every coat.
   constexpr int kCoat = 0, kPink = 1, kWhisker = 2;
-  Pieces head3;
-  head3.Add(ball_, {}, skull, {}, kCoat);
+  Pieces face;
+  face.Add(ball_, {}, skull, {}, kCoat);
   for (float side : {-1.0f, 1.0f})
-    head3.Add(smallBall_, {side * f * 0.48f, -f * 0.36f, f * 0.22f},
-              {f * 0.62f, f * 0.5f, f * 0.58f}, {}, kCoat);
+    face.Add(smallBall_, {side * f * 0.48f, -f * 0.36f, f * 0.22f},
+             {f * 0.62f, f * 0.5f, f * 0.58f}, {}, kCoat);
   // Ears: flat cones leaning out and turned a little to the side, inner ears in front.
   for (float side : {-1.0f, 1.0f}) {
     const Quat turn = Quat::Euler(-8, side * 28, -side * 24);
     const Vec3 at{side * f * 0.56f, f * 1.0f, -f * 0.05f};
-    head3.Add(cone_, at, {f * 0.44f, f * 0.8f, f * 0.24f}, turn, kCoat);
-    head3.Add(cone_, at + turn * Vec3{0, -f * 0.08f, f * 0.12f}, {f * 0.28f, f * 0.56f, f * 0.1f},
-              turn, kPink);
+    face.Add(cone_, at, {f * 0.44f, f * 0.8f, f * 0.24f}, turn, kCoat);
+    face.Add(cone_, at + turn * Vec3{0, -f * 0.08f, f * 0.12f}, {f * 0.28f, f * 0.56f, f * 0.1f},
+             turn, kPink);
   }
-  head3.Add(tinyBall_, {0, -f * 0.15f, f * 1.08f}, {f * 0.15f, f * 0.11f, f * 0.1f}, {}, kPink);
+  face.Add(tinyBall_, {0, -f * 0.15f, f * 1.08f}, {f * 0.15f, f * 0.11f, f * 0.1f}, {}, kPink);
   // Whiskers: thin cones fanning out forward and to the side from the muzzle, so that they
   // show against the sky or the other cat in profile.
   for (float side : {-1.0f, 1.0f})
@@ -187,11 +187,11 @@ void CatLook::Head(GameObject& head, float radius) {
       const Quat turn = Quat::AngleAxis(side * 50, Vec3::up()) *
                         Quat::AngleAxis(fan, Vec3::right()) * Quat::AngleAxis(90, Vec3::right());
       const float length = f * 0.95f;
-      head3.Add(hair_,
-                Vec3{side * f * 0.3f, -f * 0.38f, f * 0.95f} + turn * Vec3{0, length * 0.5f, 0},
-                {f * 0.03f, length, f * 0.03f}, turn, kWhisker);
+      face.Add(hair_,
+               Vec3{side * f * 0.3f, -f * 0.38f, f * 0.95f} + turn * Vec3{0, length * 0.5f, 0},
+               {f * 0.03f, length, f * 0.03f}, turn, kWhisker);
     }
-  Body(head, head3.Build("CatHead"), {palette_.pink, palette_.whisker});
+  Body(head, face.Build("CatHead"), {palette_.pink, palette_.whisker});
 
   // Muzzle: two round lobes and a chin, under the nose.
   Pieces muzzle;
@@ -273,7 +273,8 @@ void CatLook::Paw(GameObject& paw, float radius) {
 
 void CatLook::Tail(GameObject& tail, float radius, float length) {
   const float half = length * 0.5f;
-  // The lathe's bottom is the tail's base: turned so that -y lies along +z.
+  // The lathe's bottom is the tail's base: it is turned so that its y runs along -z, from the
+  // base at +z to the tip.
   auto outline = [&](float t) { return radius * (1.3f - 0.35f * t); };
   Pieces body;
   body.Add(MeshBuilder::Lathe(RoundProfile(half * 1.02f, 8, outline), 10), {}, Vec3::one(),

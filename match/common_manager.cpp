@@ -28,6 +28,7 @@ std::string StageName(int level) {
 void CommonManager::Awake() {
   commonManager = this;
   shop = FindObjectOfType<Shop>();
+  uiManager = FindObjectOfType<UIManager>();
 
   if (!Store::HasKey(bestScoreName)) Store::SetInt(bestScoreName, 0);
   if (!Store::HasKey(kBestDistScore)) Store::SetInt(kBestDistScore, 0);
@@ -68,6 +69,7 @@ bool CommonManager::GameEnd() {
   if (self != nullptr && self->isStageClear) {
     const int goldWon = SaturateToInt(std::int64_t{level} * 5 + 95);
     if (shop) shop->GainGold(goldWon);
+    if (uiManager && uiManager->gainGold) uiManager->gainGold->text = std::to_string(goldWon);
     Analytics::NewProgressionEvent(ProgressionStatus::Complete, StageName(level), score);
     ClearLevel();
   } else {
@@ -103,6 +105,7 @@ void CommonManager::Restart() {
 }
 
 void CommonManager::SuccessSaveMe() {
+  if (uiManager) uiManager->ContinueGame();
   ++saveMeCount;
   saveMeGem = -1;
 }

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "platform/engine.h"
+// Complete here, not declared: every file that makes a game manager copies its reference to
+// the screen manager, and that copy needs the class.
+#include "screens/ui_manager.h"
 
 namespace paw {
 
@@ -41,6 +44,12 @@ class CommonManager : public Behaviour<CommonManager> {
  public:
   /// Gem price of the next continue; -1 when none is offered.
   int saveMeGem = 1;
+
+ private:
+  /// The one screen manager, found at wake-up; it shows the gold a cleared stage won.
+  Ref<UIManager> uiManager;
+
+ public:
   Ref<OrvoGoogleReview> googleReview;
   bool isStageClear = false;
   bool isStageFailed = false;
@@ -69,6 +78,7 @@ class CommonManager : public Behaviour<CommonManager> {
 
  private:
   friend class CommonManagerAccess;  // tests reach the private continue and reward handlers
+  friend class OfferRewards;         // completes the continue and free-gold offers
 
   /// Completes a bought continue: one per scene load.
   void SuccessSaveMe();

@@ -1,12 +1,28 @@
-// "GameScene": objects built in code, designer values from the settings named after the
-// components that hold them.
+// "GameScene": every stage is one load of this scene. It holds everything a stage can need
+// (the managers, both cats, every animal, the ball thrower with its templates, every
+// background, the cameras and views, and the nine screens); the stage component then keeps
+// what the level asks for. Designer values are settings named after the components that
+// hold them.
 #include "scenes/game_scene.h"
 
 #include <string>
+#include <vector>
 
 #include "economy/shop.h"
+#include "fighters/animal.h"
+#include "fighters/ball_manager.h"
+#include "match/cat_game.h"
 #include "match/common_manager.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "scenes/animal_prefabs.h"
+#include "scenes/ball_prefabs.h"
+#include "scenes/cat_rig.h"
+#include "scenes/game_cameras.h"
+#include "scenes/game_scene_backgrounds.h"
+#include "scenes/game_screens.h"
+#include "screens/offer_rewards.h"
+#include "screens/ui_manager.h"
 #include "services/adjust_att.h"
 #include "services/orvo_google_analytics.h"
 #include "services/orvo_google_review.h"
@@ -18,6 +34,44 @@ constexpr char kTestLevel[] = "CommonManager.testLevel";
 constexpr char kLevel[] = "CommonManager.level";
 constexpr char kSaveMeGem[] = "CommonManager.saveMeGem";
 constexpr char kPrizeCount[] = "Shop.prizeCount";
+constexpr char kPlayerEnergy[] = "PlayerCat.energy";
+constexpr char kSaveMeCountTime[] = "SaveMeUI.countTime";
+
+/// The player's energy in a stage: a few of the opponent's hits.
+constexpr float kPlayerEnergyDefault = 10;
+/// Seconds the continue offer waits for an answer.
+constexpr float kContinueSeconds = 5;
+
+// The stage component's tuned values, each a setting "CatGame.<field>". The scene's values
+// differ from the component's defaults where the fight asked for it.
+struct TunedField {
+  const char* key;
+  float CatGame::*field;
+  float sceneValue;
+  const char* help;
+};
+constexpr TunedField kTunedFields[] = {
+    {"CatGame.enemyCatEnergyBase", &CatGame::enemyCatEnergyBase, 5,
+     "Opponent cat's energy at level 0"},
+    {"CatGame.enemyCatEnergyMax", &CatGame::enemyCatEnergyMax, 10,
+     "Opponent cat's energy from CatGame.maxStage on"},
+    {"CatGame.animalEnergyBase", &CatGame::animalEnergyBase, 10, "Animal's energy at level 0"},
+    {"CatGame.animalEnergyMax", &CatGame::animalEnergyMax, 20,
+     "Animal's energy from CatGame.maxStage on"},
+    {"CatGame.animalAttackBase", &CatGame::animalAttackBase, 2,
+     "Energy one hit of an animal takes at level 0"},
+    {"CatGame.animalAttackMax", &CatGame::animalAttackMax, 3,
+     "Energy one hit of an animal takes from CatGame.maxStage on"},
+    {"CatGame.ballEnergyBase", &CatGame::ballEnergyBase, 5,
+     "Balls to beat at level 0 (one energy each)"},
+    {"CatGame.ballEnergyMax", &CatGame::ballEnergyMax, 10,
+     "Balls to beat from CatGame.maxStage on"},
+    {"CatGame.ballAttackBase", &CatGame::ballAttackBase, 1,
+     "Energy a ball that reaches the cat takes at level 0"},
+    {"CatGame.ballAttackMax", &CatGame::ballAttackMax, 5,
+     "Energy a ball that reaches the cat takes from CatGame.maxStage on"},
+};
+constexpr char kMaxStage[] = "CatGame.maxStage";
 
 void DeclareGameSceneSettings() {
   const CommonManager manager;
@@ -29,6 +83,39 @@ void DeclareGameSceneSettings() {
   Settings::Declare(kPrizeCount, Shop{}.prizeCount, "Number of prizes of an item name");
   Settings::Declare(CommonManager::kLeaderboardIdSetting, manager.leaderboardId(),
                     "Leaderboard the best score is reported to");
+  // Declared before the cat rig's settings, so the game's value is the one kept.
+  Settings::Declare(kPlayerEnergy, kPlayerEnergyDefault, "PlayerCat: energy at the start");
+  Settings::Declare(kSaveMeCountTime, kContinueSeconds,
+                    "Seconds the continue offer waits before it closes");
+  for (const TunedField& tuned : kTunedFields)
+    Settings::Declare(tuned.key, tuned.sceneValue, tuned.help);
+  Settings::Declare(kMaxStage, CatGame{}.maxStage, "Level at which the opponents are strongest");
+  DeclareCatRigSettings();
+}
+
+void BuildLight() {
+  GameObject& sun = GameObject::Create("Sun");
+  sun.transform().localRotation = Quat::Euler(50, -40, 0);
+  auto& light = sun.AddComponent<Light>();
+  light.color = {1, 0.97f, 0.9f, 1};
+  light.intensity = 1.05f;
+  light.ambient = {0.5f, 0.54f, 0.62f, 1};
+}
+
+// Every animal faces the player's cat from where its stage puts it; its stand is part of
+// it, so only the chosen animal's stand is there.
+std::vector<Ref<Animal>> BuildAnimals() {
+  std::vector<Ref<Animal>> animals;
+  for (int i = 0; i < kAnimalKindCount; ++i) {
+    const AnimalKind kind = AnimalKindAt(i);
+    Animal& animal = BuildAnimal(kind, FaceCat(kind, {}));
+    // The stand goes under the cat's feet, given in the animal's own frame: it stands
+    // turned to face the cat, so the cat's place is straight ahead of it.
+    const Vec3 catFloor = animal.transform().InverseTransformPoint({0, 0, 0});
+    BuildAnimalStand(kind, catFloor, &animal.transform());
+    animals.emplace_back(&animal);
+  }
+  return animals;
 }
 }  // namespace
 
@@ -39,7 +126,8 @@ void RegisterGameScene() {
 
 void BuildGameScene() {
   // Creation order is waking order: the game manager first, so the level is loaded and the
-  // shared generator seeded before anything after it wakes.
+  // shared generator seeded before anything after it wakes; the stage component after the
+  // fighters it sets up, before the fighters start.
   auto& manager = GameObject::Create("CommonManager").AddComponent<CommonManager>();
   manager.testLevel = Settings::GetBool(kTestLevel);
   manager.level = Settings::GetInt(kLevel);
@@ -52,6 +140,48 @@ void BuildGameScene() {
   manager.googleReview = review;
   GameObject::Create("AdjustATT").AddComponent<AdjustATT>();
   GameObject::Create("GoogleAnalytics").AddComponent<OrvoGoogleAnalytics>();
+
+  auto& ui = GameObject::Create("UIManager").AddComponent<UIManager>();
+  ui.commonManager = manager;
+  ui.shop = shop;
+
+  std::vector<Ref<GameObject>> backgrounds = BuildGameBackgrounds();
+  BuildLight();
+  Cat& player = BuildCatRig({.name = "PlayerCat", .side = CatSide::Player, .layer = "Player"});
+  Cat& enemy = BuildCatRig({.name = "EnemyCat",
+                            .side = CatSide::Opponent,
+                            .layer = "Enemy",
+                            .position = {0, 0, kCatFightDistance},
+                            .yawDegrees = 180});
+  std::vector<Ref<Animal>> animals = BuildAnimals();
+  BallManager& balls = BuildBallManager(BallThrowOrigin({}), player, manager);
+  const GameCameras cameras = BuildGameCameras();
+
+  auto& stage = GameObject::Create("CatGame").AddComponent<CatGame>();
+  stage.commonManager = manager;
+  stage.catPlayer = player;
+  stage.catEnemy = enemy;
+  stage.ballManager = balls;
+  stage.animals = std::move(animals);
+  stage.backgrounds = std::move(backgrounds);
+  stage.camera = cameras.cameraRig;
+  stage.mainCamera = cameras.mainCamera;
+  stage.ballCamera = cameras.ballCamera;
+  for (const TunedField& tuned : kTunedFields)
+    stage.*tuned.field = Settings::GetFloat(tuned.key);
+  stage.maxStage = Settings::GetInt(kMaxStage);
+  for (GameObject* view : cameras.views)
+    ui.gameViews.emplace_back(view);
+
+  auto& offers = GameObject::Create("OfferRewards").AddComponent<OfferRewards>();
+  offers.commonManager = manager;
+  offers.uiManager = ui;
+  offers.shop = shop;
+  offers.catGame = stage;
+
+  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop);
+  stage.playerEnergy = screens.playerEnergy;
+  stage.enemyEnergy = screens.enemyEnergy;
 }
 
 }  // namespace paw

@@ -6,6 +6,7 @@
 // that. Most of its operations are bound to controls in the scene.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/engine.h"
@@ -118,7 +119,18 @@ class UIManager : public Behaviour<UIManager> {
   int CurrentView() const { return currentView; }
 
  private:
-  std::vector<GameObject*> Screens() const;
+  /// The nine screens in the order they are hidden: main, fight HUD, pause, continue,
+  /// result, garage, win-a-car, coins, prize.
+  std::array<GameObject*, 9> Screens() const;
+  // The steps of a frame, in the order Update runs them.
+  void OpenResultWhenDecided();
+  void SettleStage();
+  void RevealResultButtons();
+  void RefreshWidgets();
+  void TapToPlay();
+  /// Silences the sound source on this object that the continue and free-gold offers play.
+  /// The game has no audio yet; once it does, this stops that source.
+  void StopOfferSound() {}
 };
 
 }  // namespace paw

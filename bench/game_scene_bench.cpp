@@ -1,0 +1,130 @@
+// "GameScene" as a stage plays it, headless: the whole frame (input, the managers and the
+// screens, one fixed step of the fighters and physics, contacts, animation, routines)
+// against stepSimulation of the very same Bullet world with nothing of the runtime around
+// it; and the reload of the scene between two stages. The energies are high enough that the
+// stage never ends; the player's cat strikes twice a second. Each case lets the fight run
+// two seconds first.
+//
+// BM_GameSceneFrame/<level>: one frame of 1/50 s, so exactly one fixed step (level 1: a cat
+// stage; level 3: the penguin). Target: at most 3 times BM_GameSceneRawBulletStep/<level>.
+// BM_GameSceneReload: one load of "GameScene" over a running stage (destroying it, building
+// the new one and waking it). Target: under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/services_setup.h"
+#include "backends/bullet/bullet_physics.h"
+#include "backends/bullet/bullet_world.h"
+#include "backends/sim/device_clock.h"
+#include "engine/runtime.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/settings.h"
+#include "platform/store.h"
+#include "scenes/game_scene.h"
+#include "tests/support/memory_store.h"
+
+namespace paw {
+namespace {
+
+constexpr char kUnbeatable[] = "1000000000";
+/// Frames between two strikes of the player's cat.
+constexpr int kStrikeEvery = 25;
+
+struct GameStage {
+  explicit GameStage(int level) {
+    RegisterGameScene();
+    DeclareServiceSettings();
+    Settings::SetFromText("CommonManager.testLevel", "true");
+    Settings::SetFromText("CommonManager.level", std::to_string(level));
+    Settings::SetFromText("PlayerCat.energy", kUnbeatable);
+    for (const char* key :
+         {"CatGame.enemyCatEnergyBase", "CatGame.enemyCatEnergyMax", "CatGame.animalEnergyBase",
+          "CatGame.animalEnergyMax", "CatGame.ballEnergyBase", "CatGame.ballEnergyMax"})
+      Settings::SetFromText(key, kUnbeatable);
+    dataDir = std::filesystem::temp_directory_path() / "pawstrike-game-scene-bench";
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    sim = InstallSimServices(dataDir, nullptr);
+    Services::Set<IStore>(std::make_unique<MemoryStore>());
+    Services::Set<IClock>(std::make_unique<DeviceClock>());
+    runtime.AddSubsystem(physics);
+    Screen::SetSize(540, 960);
+    runtime.LoadSceneNow(kGameSceneName);
+    for (int i = 0; i < 100; ++i)
+      Frame();
+  }
+  ~GameStage() {
+    runtime.RemoveSubsystem(physics);
+    std::filesystem::remove_all(dataDir);
+  }
+
+  /// One frame of one fixed step; every kStrikeEvery frames the pointer goes down mid-screen
+  /// (the first one leaves the main screen for the fight).
+  void Frame() {
+    if (++frames % kStrikeEvery == 1) {
+      InputFrame& next = runtime.nextInput();
+      next.pointerPosition = {270, 480, 0};
+      next.pointerDown = true;
+    }
+    runtime.Frame(Time::fixedDeltaTime());
+  }
+
+  std::filesystem::path dataDir;
+  Runtime runtime;
+  SimServices sim;
+  BulletPhysics physics;
+  int frames = 0;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_GameSceneFrame(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    stage.Frame();
+    state.SetIterationTime(SecondsSince(start));
+  }
+  if (stage.runtime.lastFixedSteps() != 1) state.SkipWithError("a frame did not run one step");
+}
+BENCHMARK(BM_GameSceneFrame)->Arg(1)->Arg(3)->UseManualTime();
+
+void BM_GameSceneRawBulletStep(benchmark::State& state) {
+  GameStage stage(static_cast<int>(state.range(0)));
+  btDiscreteDynamicsWorld& world = stage.physics.world().dynamicsWorld();
+  const float dt = Time::fixedDeltaTime();
+  for (auto _ : state) {
+    stage.Frame();
+    const auto start = std::chrono::steady_clock::now();
+    world.stepSimulation(dt, 0);
+    state.SetIterationTime(SecondsSince(start));
+  }
+  state.counters["collision_objects"] = static_cast<double>(world.getNumCollisionObjects());
+  state.counters["constraints"] = static_cast<double>(world.getNumConstraints());
+}
+BENCHMARK(BM_GameSceneRawBulletStep)->Arg(1)->Arg(3)->UseManualTime();
+
+void BM_GameSceneReload(benchmark::State& state) {
+  GameStage stage(1);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    stage.runtime.LoadSceneNow(kGameSceneName);
+    state.SetIterationTime(SecondsSince(start));
+    state.PauseTiming();
+    for (int i = 0; i < 5; ++i)
+      stage.Frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GameSceneReload)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace paw
+
+BENCHMARK_MAIN();

@@ -1,0 +1,227 @@
+// The canvas and its status strip, the shared screen kit, and the menus around the fight:
+// the main screen, the garage, the win-a-car screen, the coins and the prize progress.
+#include "scenes/game_screens.h"
+
+#include <array>
+
+#include "economy/shop.h"
+#include "match/common_manager.h"
+#include "scenes/game_screens_kit.h"
+#include "screens/offer_rewards.h"
+#include "screens/ui_manager.h"
+#include "screens/wallet_text.h"
+
+namespace paw {
+
+using UiAnchor::kBottom;
+using UiAnchor::kCenter;
+using UiAnchor::kTop;
+using UiAnchor::kTopRight;
+
+namespace {
+constexpr Color kCard{0.22f, 0.25f, 0.36f, 0.96f};
+constexpr Color kDim{0.75f, 0.78f, 0.86f, 1};
+
+// Level, stage progress and gold stay in view over every screen.
+void BuildStatusStrip(UiBuilder& canvas, UIManager& ui) {
+  GameObject& strip = canvas.AddGroup("StatusStrip", {kTop, {0, -100}, {540, 80}});
+  UiBuilder row(strip);
+  row.AddLabel("LevelLabel", "LEVEL", 30, {kCenter, {-44, 8}, {120, 44}}, TextAnchor::MiddleRight);
+  ui.currentLevel =
+      row.AddLabel("currentLevel", "1", 34, {kCenter, {86, 8}, {120, 44}}, TextAnchor::MiddleLeft);
+  Slider& progress = row.AddBar("levelSlider", {kCenter, {0, -24}, {180, 10}}, UiLook::kProgress);
+  progress.minValue = 0;
+  progress.maxValue = 1;
+  ui.levelSlider = progress;
+  row.AddCircle("Coin", {kTopRight, {-24, -22}, {34, 34}}, UiLook::kGold);
+  ui.coinText = row.AddLabel("coinText", "0", 26, {kTopRight, {-66, -22}, {140, 34}},
+                             TextAnchor::MiddleRight);
+}
+
+// A card of the garage: the skin's colours as a little cat face.
+void AddSkinCard(UiBuilder& grid, const std::string& name, Vec2 at, Color fur, Color muzzle,
+                 bool owned) {
+  UiBuilder card(grid.AddGroup(name, {kCenter, at, {200, 230}}));
+  card.AddPanel("Card", {kCenter, {0, 0}, {200, 230}}, kCard);
+  card.AddCircle("EarL", {kCenter, {-40, 66}, {34, 34}}, fur);
+  card.AddCircle("EarR", {kCenter, {40, 66}, {34, 34}}, fur);
+  card.AddCircle("Face", {kCenter, {0, 24}, {110, 110}}, fur);
+  card.AddCircle("Muzzle", {kCenter, {0, 6}, {54, 40}}, muzzle);
+  card.AddCircle("EyeL", {kCenter, {-22, 36}, {16, 16}}, {0.1f, 0.1f, 0.12f, 1});
+  card.AddCircle("EyeR", {kCenter, {22, 36}, {16, 16}}, {0.1f, 0.1f, 0.12f, 1});
+  Text& label = card.AddLabel("Name", name, 24, {kCenter, {0, -62}, {180, 30}});
+  label.color = kDim;
+  card.AddLabel("State", owned ? "OWNED" : "LOCKED", 22, {kCenter, {0, -92}, {180, 28}}).color =
+      owned ? UiLook::kPlayerEnergy : Color{0.6f, 0.62f, 0.7f, 1};
+}
+}  // namespace
+
+GameObject& AddScreen(UiBuilder& canvas, const std::string& name) {
+  GameObject& screen = GameObject::Create(name, &canvas.parent().transform());
+  screen.AddComponent<RectTransform>().Stretch();
+  screen.SetActive(false);
+  return screen;
+}
+
+Text& AddTitle(UiBuilder& ui, const std::string& name, std::string_view text, Vec2 offset,
+               float fontSize) {
+  Text& title = ui.AddLabel(name, text, fontSize, {kCenter, offset, {500, fontSize * 1.4f}});
+  title.shadowColor = {0, 0, 0, 0.6f};
+  return title;
+}
+
+Button& AddBackButton(UiBuilder& ui, const std::string& name) {
+  return ui.AddButton(name, "BACK", {kBottom, {0, 110}, {240, 76}}, UiLook::kSecondary);
+}
+
+void BuildMainScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.mainUI;
+  UiBuilder ui(screen);
+  AddTitle(ui, "Title", "PAWSTRIKE", {0, 250}, 74).color = UiLook::kPrimary;
+  ui.AddLabel("Tagline", "HEAD AND PAW. TIME YOUR TAPS.", 22, {kCenter, {0, 196}, {500, 30}})
+      .color = kDim;
+  ui.AddPanel("BestPanel", {kCenter, {0, 134}, {220, 50}}, {0.1f, 0.12f, 0.2f, 0.55f});
+  to.ui.bestScore1 = ui.AddLabel("bestScore1", "0", 26, {kCenter, {30, 134}, {120, 40}});
+  ui.AddLabel("BestLabel", "BEST", 22, {kCenter, {-44, 134}, {80, 40}}).color = UiLook::kGold;
+  ui.AddLabel("TapToFight", "TAP TO FIGHT", 44, {kBottom, {0, 330}, {500, 60}});
+
+  // The round menu buttons along the foot of the screen.
+  struct Entry {
+    const char* name;
+    const char* label;
+    Color color;
+  };
+  const std::array<Entry, 4> entries{{{"GarageButton", "GARAGE", UiLook::kAccent},
+                                      {"PrizeButton", "PRIZES", UiLook::kSecondary},
+                                      {"CameraViewButton", "VIEW", UiLook::kSecondary},
+                                      {"freeCoinButton", "FREE\n+300", UiLook::kPrimary}}};
+  std::array<Button*, 4> buttons{};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const float x = -195 + 130 * static_cast<float>(i);
+    buttons[i] = &ui.AddButton(entries[i].name, entries[i].label, {kBottom, {x, 150}, {112, 112}},
+                               entries[i].color, 22);
+    buttons[i]->cornerRadius = 56;
+  }
+  buttons[0]->onClick.Bind(to.ui, &UIManager::SelectUI, to.ui.garageUI.get());
+  buttons[1]->onClick.Bind(to.ui, &UIManager::SelectUI, to.ui.prizeUI.get());
+  buttons[2]->onClick.Bind(to.ui, &UIManager::NextGameView);
+  buttons[3]->onClick.Bind(to.offers, &OfferRewards::TakeFreeGold);
+  to.ui.freeCoinButton = buttons[3]->gameObject();
+
+  // Beside the gold of the status strip: more gold.
+  Button& more = ui.AddButton("CoinsButton", "+", {kTopRight, {-22, -168}, {44, 44}},
+                              UiLook::kPlayerEnergy, 30);
+  more.cornerRadius = 20;
+  more.onClick.Bind(to.ui, &UIManager::OnNeedCoin);
+
+  // The developer's stage picker: hidden when the screen manager starts.
+  to.ui.testStageText = ui.AddLabel("testStageText", "1", 24, {kBottom, {0, 290}, {300, 30}});
+  Slider& stage =
+      ui.AddSlider("testStageSlider", {kBottom, {-60, 250}, {300, 22}}, UiLook::kProgress);
+  stage.minValue = 1;
+  stage.maxValue = 60;
+  stage.wholeNumbers = true;
+  stage.SetValueWithoutNotify(1);
+  stage.onValueChanged.Bind(to.ui, &UIManager::OnChangeTestStage);
+  to.ui.testStageSlider = stage;
+  Button& go = ui.AddButton("testStageButton", "PLAY", {kBottom, {150, 250}, {110, 50}},
+                            UiLook::kAccent, 24);
+  go.onClick.Bind(to.ui, &UIManager::StartTestStage);
+  to.ui.testStageButton = go.gameObject();
+}
+
+void BuildGarageScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.garageUI;
+  UiBuilder ui(screen);
+  ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
+  AddTitle(ui, "Title", "GARAGE", {0, 230});
+  ui.AddLabel("Hint", "CAT COATS WON AS PRIZES", 22, {kCenter, {0, 185}, {500, 30}}).color = kDim;
+  AddSkinCard(ui, "GINGER", {-110, 40}, {0.96f, 0.6f, 0.25f, 1}, {1, 0.92f, 0.8f, 1}, true);
+  AddSkinCard(ui, "SMOKE", {110, 40}, {0.45f, 0.48f, 0.56f, 1}, {0.85f, 0.86f, 0.9f, 1}, false);
+  AddSkinCard(ui, "TUXEDO", {-110, -205}, {0.15f, 0.15f, 0.17f, 1}, {0.95f, 0.95f, 0.95f, 1},
+              false);
+  AddSkinCard(ui, "CREAM", {110, -205}, {0.95f, 0.86f, 0.68f, 1}, {0.5f, 0.36f, 0.28f, 1}, false);
+  AddBackButton(ui, "GarageBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
+}
+
+void BuildWinACarScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.winACarUI;
+  UiBuilder ui(screen);
+  ui.AddBackdrop("Backdrop", {0.1f, 0.06f, 0.16f, 0.88f});
+  AddTitle(ui, "Title", "YOUR PRIZE", {0, 230}).color = UiLook::kGold;
+  ui.AddCircle("Glow", {kCenter, {0, 40}, {380, 380}}, {1, 0.85f, 0.4f, 0.3f});
+  AddSkinCard(ui, "GOLDEN", {0, 40}, {0.98f, 0.78f, 0.3f, 1}, {1, 0.95f, 0.8f, 1}, false);
+  ui.AddLabel("Hint", "CLEAR FIVE LEVELS TO WIN IT", 24, {kCenter, {0, -120}, {500, 32}}).color =
+      kDim;
+  AddBackButton(ui, "WinACarBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
+}
+
+void BuildCoinScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.coinUI;
+  UiBuilder ui(screen);
+  ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
+  AddTitle(ui, "Title", "COINS", {0, 230}).color = UiLook::kGold;
+  ui.AddPanel("Panel", {kCenter, {0, 60}, {440, 300}});
+  ui.AddCircle("GemIcon", {kCenter, {-30, 150}, {40, 40}}, {0.45f, 0.85f, 0.95f, 1});
+  auto& gems = screen.AddComponent<WalletText>();
+  gems.shop = to.shop;
+  gems.text =
+      ui.AddLabel("GemText", "0", 32, {kCenter, {70, 150}, {140, 40}}, TextAnchor::MiddleLeft);
+  ui.AddLabel("Offer", "WATCH AND WIN", 26, {kCenter, {0, 80}, {400, 34}}).color = kDim;
+  Button& free = ui.AddButton("freeCoinButton2", "FREE +300 GOLD", {kCenter, {0, 0}, {340, 86}},
+                              UiLook::kPrimary, 28);
+  free.onClick.Bind(to.offers, &OfferRewards::TakeFreeGold);
+  to.ui.freeCoinButton2 = free.gameObject();
+  AddBackButton(ui, "CoinBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
+}
+
+void BuildPrizeScreen(const ScreenTargets& to) {
+  GameObject& screen = *to.ui.prizeUI;
+  UiBuilder ui(screen);
+  ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
+  AddTitle(ui, "Title", "PRIZES", {0, 230});
+  ui.AddLabel("Hint", "EVERY FIVE LEVELS A NEW COAT", 24, {kCenter, {0, 175}, {500, 32}}).color =
+      kDim;
+  Slider& progress = ui.AddBar("clearSlider", {kCenter, {0, 115}, {400, 34}}, UiLook::kProgress);
+  progress.minValue = 0;
+  progress.maxValue = 1;
+  AddSkinCard(ui, "GOLDEN", {0, -30}, {0.98f, 0.78f, 0.3f, 1}, {1, 0.95f, 0.8f, 1}, false);
+  Button& look =
+      ui.AddButton("SeePrizeButton", "SEE PRIZE", {kBottom, {0, 210}, {280, 76}}, UiLook::kPrimary);
+  look.onClick.Bind(to.ui, &UIManager::SelectUI, to.ui.winACarUI.get());
+  // Straight back to the main screen: a back step from here could lead to the prize again.
+  AddBackButton(ui, "PrizeBackButton")
+      .onClick.Bind(to.ui, &UIManager::SelectUI, to.ui.mainUI.get());
+}
+
+GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager& manager,
+                             Shop& shop) {
+  UiBuilder canvas = UiBuilder::NewCanvas("UICanvas");
+  const ScreenTargets to{ui, offers, manager, shop};
+  GameScreens screens;
+  // Every screen exists before any control is bound to open one; only the main screen is
+  // shown before the screen manager starts.
+  ui.mainUI = AddScreen(canvas, "MainUI");
+  ui.inGameUI = AddScreen(canvas, "InGameUI");
+  ui.pauseUI = AddScreen(canvas, "PauseUI");
+  ui.saveMeUI = AddScreen(canvas, "SaveMeUI");
+  ui.resultUI = AddScreen(canvas, "ResultUI");
+  ui.garageUI = AddScreen(canvas, "GarageUI");
+  ui.winACarUI = AddScreen(canvas, "WinACarUI");
+  ui.coinUI = AddScreen(canvas, "CoinUI");
+  ui.prizeUI = AddScreen(canvas, "PrizeUI");
+  ui.mainUI->SetActive(true);
+  BuildWinACarScreen(to);
+  BuildGarageScreen(to);
+  BuildCoinScreen(to);
+  BuildPrizeScreen(to);
+  BuildPauseScreen(to);
+  BuildContinueScreen(to);
+  BuildResultScreen(to);
+  BuildFightScreen(to, screens.playerEnergy, screens.enemyEnergy);
+  BuildMainScreen(to);
+  BuildStatusStrip(canvas, ui);
+  return screens;
+}
+
+}  // namespace paw

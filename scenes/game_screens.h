@@ -1,0 +1,28 @@
+// The nine screens of "GameScene" on one portrait canvas, with a status strip above them
+// (level, stage progress, gold): every widget the screen manager names is made here and
+// set on it, and every control is bound to the operation it stands for (the scene wiring
+// page of the repo lists them).
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace paw {
+
+class CommonManager;
+class OfferRewards;
+class Shop;
+class UIManager;
+
+/// What the rest of the scene needs of the screens.
+struct GameScreens {
+  Slider* playerEnergy = nullptr;
+  Slider* enemyEnergy = nullptr;
+};
+
+/// Builds the canvas "UICanvas", fills `ui`'s screens and widgets and binds the controls to
+/// `ui`, `offers`, `manager` and `shop`. Only the main screen starts active.
+GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager& manager,
+                             Shop& shop);
+
+}  // namespace paw

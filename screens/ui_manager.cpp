@@ -1,0 +1,225 @@
+// UIManager: one screen at a time, and the result of a stage in two timed steps. The first
+// step counts scaled time since the result screen was selected, so a pause holds it; the
+// second counts real time, so it runs on while an interstitial has the screen.
+#include "screens/ui_manager.h"
+
+#include <charconv>
+#include <string>
+
+#include "economy/reward_time.h"
+#include "economy/shop.h"
+#include "match/common_manager.h"
+#include "platform/input.h"
+#include "platform/store.h"
+#include "screens/save_me_ui.h"
+#include "screens/visibility.h"
+
+namespace paw {
+
+namespace {
+constexpr char kBestScore[] = "BestScore";
+constexpr char kCameraView[] = "CameraView";
+constexpr char kLevel[] = "Level";
+/// Scaled seconds from the result screen to settling the stage, and real seconds from
+/// settling to the result buttons.
+constexpr float kResultStepSeconds = 1.5f;
+/// How long the free gold stays taken, real seconds.
+constexpr double kFreeCoinSeconds = 150;
+
+/// A slider value as the player reads it: "12" for a whole value, "12.7" otherwise.
+std::string DecimalText(float value) {
+  char digits[64];
+  const auto written =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  return std::string(digits, written.ptr);
+}
+
+void SetText(Text* widget, int value) {
+  if (widget) widget->text = std::to_string(value);
+}
+}  // namespace
+
+std::array<GameObject*, 9> UIManager::Screens() const {
+  return {mainUI.get(),   inGameUI.get(),  pauseUI.get(), saveMeUI.get(), resultUI.get(),
+          garageUI.get(), winACarUI.get(), coinUI.get(),  prizeUI.get()};
+}
+
+void UIManager::Start() {
+  Time::SetTimeScale(1);
+  SetShown(rank.get(), false);
+  SetShown(resultButtonUI.get(), false);
+  CommonManager* game = commonManager.get();
+  if (game) game->score = 0;
+  shop = FindObjectOfType<Shop>();
+  SelectUI(mainUI.get());
+  SetShown(newBestScore.get(), false);
+  if (!Store::HasKey(kCameraView)) Store::SetInt(kCameraView, 0);
+  if (game) SetText(currentLevel.get(), game->level);
+  SelectGameView();
+  // The developer's test-stage control, value label included: a number alone on the title
+  // screen would puzzle a player.
+  SetShown(testStageText.get(), false);
+  SetShown(testStageSlider.get(), false);
+  SetShown(testStageButton.get(), false);
+}
+
+void UIManager::Update() {
+  if (Input::GetKeyDown(KeyCode::Space)) {
+    if (paused)
+      ResumeGame();
+    else
+      PauseGame();
+  }
+  OpenResultWhenDecided();
+  SettleStage();
+  RevealResultButtons();
+  RefreshWidgets();
+  currentStateTime += Time::deltaTime();
+  TapToPlay();
+}
+
+void UIManager::OpenResultWhenDecided() {
+  const CommonManager* game = commonManager.get();
+  if (!game || !(game->isStageFailed || game->isStageClear)) return;
+  // Once per stage: the flags stay raised, and a control may have moved on to another screen.
+  if (IsShown(resultUI.get()) || adOn) return;
+  SelectUI(resultUI.get());
+  adOn = true;
+}
+
+void UIManager::SettleStage() {
+  CommonManager* game = commonManager.get();
+  if (!game || !IsShown(resultUI.get()) || resultOn || currentStateTime <= kResultStepSeconds)
+    return;
+  resultOn = true;
+  SetShown(newBestScore.get(), game->GameEnd());
+  // Read as they stand now: a player beaten after the opponent fell has failed the stage.
+  if (game->isStageClear) {
+    SetShown(nextStageButton.get(), true);
+    SetShown(tryAgainButton.get(), false);
+  }
+  if (game->isStageFailed) {
+    SetShown(nextStageButton.get(), false);
+    SetShown(tryAgainButton.get(), true);
+  }
+  game->ShowInterstitial();
+  adStartTime = static_cast<float>(Time::realtimeSinceStartup());
+}
+
+void UIManager::RevealResultButtons() {
+  if (isGameEnd || !IsShown(resultUI.get()) || !resultOn ||
+      Time::realtimeSinceStartup() <= double{adStartTime} + kResultStepSeconds)
+    return;
+  SetShown(resultButtonUI.get(), true);
+  isGameEnd = true;
+  if (shop) shop->ApplyStageGold();
+}
+
+void UIManager::RefreshWidgets() {
+  if (const CommonManager* game = commonManager.get()) {
+    if (levelSlider) levelSlider->SetValue(game->stageProgressRatio);
+    SetText(score1.get(), game->score);
+  }
+  SetText(bestScore1.get(), Store::GetInt(kBestScore));
+  if (shop) SetText(coinText.get(), shop->GetGold());
+}
+
+void UIManager::TapToPlay() {
+  // A press on a control is that control's, not a tap on the scene.
+  if (!IsShown(mainUI.get()) || !Input::GetMouseButtonDown(0) ||
+      EventSystem::currentSelectedGameObject())
+    return;
+  if (CommonManager* game = commonManager.get()) game->BeginGame();
+  SelectUI(inGameUI.get());
+}
+
+void UIManager::SelectUI(GameObject* selectUI) {
+  currentStateTime = 0;
+  exSelectedUI = selectedUI;
+  selectedUI = selectUI;
+  for (GameObject* screen : Screens())
+    SetShown(screen, false);
+  SetShown(selectUI, true);
+  if (selectUI && selectUI == saveMeUI.get()) {
+    if (auto* countdown = selectUI->GetComponentInChildren<SaveMeUI>(true)) countdown->Init();
+  }
+}
+
+void UIManager::SelectGameView() {
+  currentView = Store::GetInt(kCameraView);
+  for (const Ref<GameObject>& view : gameViews)
+    SetShown(view.get(), false);
+  const int count = static_cast<int>(gameViews.size());
+  // A negative index from a damaged store is as unusable as one past the end.
+  if (currentView >= count || currentView < 0) {
+    currentView = 0;
+    Store::SetInt(kCameraView, 0);
+  }
+  if (count > 0) SetShown(gameViews[currentView].get(), true);
+}
+
+void UIManager::NextGameView() {
+  currentView += 1;
+  if (currentView >= static_cast<int>(gameViews.size())) currentView = 0;
+  Store::SetInt(kCameraView, currentView);
+  SelectGameView();
+}
+
+void UIManager::PauseGame() {
+  SelectUI(pauseUI.get());
+  Time::SetTimeScale(0);
+  paused = true;
+}
+
+void UIManager::ResumeGame() {
+  SelectUI(inGameUI.get());
+  Time::SetTimeScale(1);
+  paused = false;
+}
+
+void UIManager::RestartGame() {
+  Time::SetTimeScale(1);
+  if (CommonManager* game = commonManager.get()) game->Restart();
+}
+
+void UIManager::BackToEXScene() {
+  if (exSelectedUI) SelectUI(exSelectedUI.get());
+}
+
+void UIManager::OnSaveMeFree() {
+  StopOfferSound();
+  SelectUI(inGameUI.get());
+  SetShown(saveMeFreeButton.get(), false);
+  saveMeFreeDone = true;
+}
+
+void UIManager::OnSaveMeCoin(int newNeedCoin) {
+  StopOfferSound();
+  SelectUI(inGameUI.get());
+  SetText(saveMeCoinText.get(), newNeedCoin);
+  if (newNeedCoin == -1) SetShown(saveMeCoinButton.get(), false);
+}
+
+void UIManager::OnFreeCoin() {
+  StopOfferSound();
+  SetShown(freeCoinButton.get(), false);
+  SetShown(freeCoinButton2.get(), false);
+  RewardTime::Instance().rewardTime =
+      static_cast<float>(Time::realtimeSinceStartup() + kFreeCoinSeconds);
+}
+
+void UIManager::OnNeedCoin() {
+  SelectUI(coinUI.get());
+}
+
+void UIManager::OnChangeTestStage() {
+  if (testStageText && testStageSlider) testStageText->text = DecimalText(testStageSlider->value());
+}
+
+void UIManager::StartTestStage() {
+  if (!testStageSlider) return;
+  Store::SetInt(kLevel, static_cast<int>(testStageSlider->value()));
+  if (CommonManager* game = commonManager.get()) game->Restart();
+}
+
+}  // namespace paw

@@ -75,7 +75,7 @@ TEST_F(StageRunTest, FiveAutoplayedStagesAreTracedAndSavedAsTheySettled) {
   };
   std::vector<Stage> stages;
   for (const auto& e : events) {
-    if (e["ev"] == "scene") stages.push_back({e});
+    if (e["ev"] == "scene") stages.push_back({e, {}, {}, {}});
     if (stages.empty()) continue;
     if (e["ev"] == "screen") stages.back().screens.push_back(e);
     if (e["ev"] == "outcome") stages.back().outcomes.push_back(e);
@@ -123,6 +123,48 @@ TEST_F(StageRunTest, FiveAutoplayedStagesAreTracedAndSavedAsTheySettled) {
   ASSERT_TRUE(prefs.count("Level") && prefs.count("Gold"));
   EXPECT_EQ(prefs.at("Level"), 1 + clears);
   EXPECT_EQ(prefs.at("Gold"), gold) << "a fresh wallet holds exactly the gold won";
+}
+
+TEST_F(StageRunTest, EachOpponentStartsTracedWithTheEnergyItsLevelGaveIt) {
+  // Levels whose ratio is 10, 11 and 12 over 20: the stage scales the opponent at wake-up,
+  // so its first energy event carries that value, never the component's default.
+  struct Case {
+    int level;
+    const char* kind;
+    const char* object;  // empty: the animal, whichever it is
+    float base, max;
+    const char* setting;
+  };
+  const Case cases[] = {{10, "ENEMY_CAT", "EnemyCat", 4, 8, "enemyCatEnergy"},
+                        {11, "ENEMY_BALL", "BallManager", 2, 12, "ballEnergy"},
+                        {12, "ENEMY_ANIMAL", "", 3, 13, "animalEnergy"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string sets =
+        " --set CommonManager.testLevel=true --set CommonManager.level=" + std::to_string(c.level) +
+        " --set CatGame.maxStage=20 --set CatGame." + c.setting + "Base=" + std::to_string(c.base) +
+        " --set CatGame." + c.setting + "Max=" + std::to_string(c.max);
+    fs::remove_all(dir_ / "D");
+    ASSERT_EQ(Run("--headless --frames 3 --trace t.jsonl --data-dir D" + sets), 0) << Err();
+    std::map<std::string, nlohmann::json> first;
+    for (const auto& e : Trace()) {
+      if (e["ev"] == "scene") {
+        EXPECT_EQ(e["enemyType"], c.kind);
+      }
+      if (e["ev"] == "energy") first.emplace(e["object"].get<std::string>(), e);
+    }
+    // The player's cat and the one opponent of the stage, nothing inactive.
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_TRUE(first.count("PlayerCat"));
+    first.erase("PlayerCat");
+    if (*c.object) {
+      EXPECT_EQ(first.begin()->first, c.object);
+    }
+    const float ratio = static_cast<float>(c.level) / 20;
+    EXPECT_NEAR(first.begin()->second["value"].get<double>(), c.base + (c.max - c.base) * ratio,
+                1e-4);
+    EXPECT_LE(first.begin()->second["frame"].get<int>(), 1) << "written from the first frame";
+  }
 }
 
 }  // namespace

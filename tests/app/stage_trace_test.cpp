@@ -133,8 +133,8 @@ TEST_F(StageTraceTest, TheSettledStageIsWhatTheFlagsSaidWhenItWasSettled) {
     StageTrace watching(trace, runtime());
     store().SetInt("Gold", 40);  // gold from earlier stages is not gold won
     Load({1});
+    Step(5);  // the screen manager starts, with the stage's score at 0
     stage_.manager->score = c.score;
-    Step(5);
     if (c.clearFirst) stage_.manager->isStageClear = true;
     Step(30);
     if (c.failLater) {

@@ -104,6 +104,13 @@ class CatParts {
     receiver.isAttack = role == PartRole::Striking;
   }
 
+  /// Fixes `part` to `to` until the cat is beaten.
+  void BreakAway(GameObject& part, Rigidbody& to) {
+    FixedJoint& joint = rig_.AddFixedJoint(part);
+    joint.connectedBody = Ref<Rigidbody>(&to);
+    cat_.fixedJoints.push_back(Ref<FixedJoint>(&joint));
+  }
+
   void Spring(GameObject& part, Rigidbody& mover, float spring, float damper) {
     cat_.springJoints.push_back(
         Ref<SpringJoint>(&rig_.AddSpringJoint(part, mover, spring, damper)));
@@ -115,8 +122,9 @@ class CatParts {
     rig_.AddBody(leg, mass);
     rig_.AddCapsule(leg, kLegRadius, length);
     HitReceiver(leg, PartRole::Struck);
-    // Stiff legs: a beaten cat drops onto them instead of sprawling into its opponent.
-    rig_.AddCharacterJoint(leg, torso, top, {.twist = 10, .swing1 = 20, .swing2 = 15});
+    // Held stiff to the torso by a fixed joint: released with the others when the cat is
+    // beaten, so the legs come off as it falls apart.
+    BreakAway(leg, torso);
     look_.Leg(leg, kLegRadius, length, kind);
   }
 
@@ -211,8 +219,7 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
   rig.AddBody(tail, v.tailMass);
   rig.AddCapsule(tail, kTailRadius, kTailLength, CapsuleAxis::Z);
   parts.HitReceiver(tail, PartRole::Struck);
-  rig.AddCharacterJoint(tail, torsoBody, kTailBase,
-                        {.axis = Vec3::forward(), .twist = 20, .swing1 = 40, .swing2 = 40});
+  parts.BreakAway(tail, torsoBody);
   look.Tail(tail, kTailRadius, kTailLength);
 
   // Movers start where the head and the paw are; the targets are fixed in the cat's frame.

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/autoplayer.h"
 #include "app/command_line.h"
@@ -20,6 +21,7 @@
 #include "app/review_dialog.h"
 #include "app/save_notice.h"
 #include "app/services_setup.h"
+#include "app/sound_trace.h"
 #include "app/stage_limit.h"
 #include "app/stage_trace.h"
 #include "app/trace_writer.h"
@@ -27,9 +29,11 @@
 #include "app/usage_error.h"
 #include "app/window_loop.h"
 #include "backends/bullet/bullet_physics.h"
+#include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_haptics.h"
 #include "backends/sim/device_clock.h"
 #include "backends/sqlite/sqlite_store.h"
+#include "engine/audio_mixer.h"
 #include "engine/runtime.h"
 #include "engine/ui_system.h"
 #include "platform/clock.h"
@@ -105,11 +109,22 @@ int RunGame(const AppOptions& options) {
   auto sdlHaptics = std::make_unique<SdlHaptics>(!options.headless);
   SdlHaptics& haptics = *sdlHaptics;
   Services::Set<IHaptics>(std::move(sdlHaptics));
+  // Sound: the speakers with a window; headless, or with no sound device, the mixer plays on
+  // unheard.
+  if (!options.headless) {
+    std::string whyNot;
+    if (auto speakers = SdlAudioOutput::Open(AudioMixer::kSampleRate, whyNot))
+      Services::Set<IAudioOutput>(std::move(speakers));
+    else
+      Log::Info("sound: no audio device (" + whyNot + "), playing silent");
+  }
   std::optional<FightTrace> fightTrace;
   std::optional<StageTrace> stageTrace;
+  std::optional<SoundTrace> soundTrace;
   if (trace) {
     fightTrace.emplace(*trace, runtime, physics, &haptics);
     stageTrace.emplace(*trace, runtime);
+    soundTrace.emplace(*trace, runtime);
   }
   std::optional<Autoplayer> autoplayer;
   if (options.autoplay)

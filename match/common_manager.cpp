@@ -7,6 +7,7 @@
 
 #include "economy/shop.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/game_services.h"
 #include "platform/saturating.h"
 #include "platform/store.h"
@@ -112,6 +113,7 @@ void CommonManager::SuccessSaveMe() {
 
 void CommonManager::SuccessFreeGem() {
   if (shop) shop->GainGold(300);
+  if (auto* source = gameObject().GetComponent<AudioSource>()) source->Play();
 }
 
 }  // namespace paw

@@ -20,6 +20,8 @@
 #include "scenes/cat_rig.h"
 #include "scenes/game_cameras.h"
 #include "scenes/game_scene_backgrounds.h"
+#include "scenes/game_scene_feedback.h"
+#include "scenes/game_scene_sounds.h"
 #include "scenes/game_screens.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
@@ -123,6 +125,9 @@ void DeclareGameSceneSettings() {
                       name + ": highest attack odds (excluded)");
   }
   DeclareCatRigSettings();
+  Settings::Declare(kHitFeedbackSetting, true,
+                    "Hits flash, puff and shake the picture, and the energy bars drain smoothly "
+                    "(drawing only: the game plays the same without)");
 }
 
 void BuildLight() {
@@ -216,6 +221,10 @@ void BuildGameScene() {
   const GameScreens screens = BuildGameScreens(ui, offers, manager, shop);
   stage.playerEnergy = screens.playerEnergy;
   stage.enemyEnergy = screens.enemyEnergy;
+
+  AddGameSceneSounds({manager, ui, offers, player, enemy, stage.animals, balls});
+  if (Settings::GetBool(kHitFeedbackSetting))
+    AddGameSceneFeedback({player, enemy, stage.animals, balls, cameras, screens});
 }
 
 }  // namespace paw

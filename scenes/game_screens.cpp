@@ -5,6 +5,7 @@
 #include <array>
 
 #include "economy/shop.h"
+#include "effects/sound_toggle.h"
 #include "match/common_manager.h"
 #include "scenes/game_screens_kit.h"
 #include "screens/offer_rewards.h"
@@ -16,6 +17,7 @@ namespace paw {
 using UiAnchor::kBottom;
 using UiAnchor::kCenter;
 using UiAnchor::kTop;
+using UiAnchor::kTopLeft;
 using UiAnchor::kTopRight;
 
 namespace {
@@ -113,6 +115,14 @@ void BuildMainScreen(const ScreenTargets& to) {
                               UiLook::kPlayerEnergy, 30);
   more.cornerRadius = 20;
   more.onClick.Bind(to.ui, &UIManager::OnNeedCoin);
+
+  // Sound on or off, kept in the save from run to run.
+  Button& sound = ui.AddButton("SoundButton", "SOUND ON", {kTopLeft, {18, -22}, {140, 40}},
+                               UiLook::kSecondary, 20);
+  sound.cornerRadius = 20;
+  auto& toggle = sound.gameObject().AddComponent<SoundToggle>();
+  toggle.button = sound;
+  sound.onClick.Bind(toggle, &SoundToggle::Toggle);
 
   // The developer's stage picker: hidden when the screen manager starts.
   to.ui.testStageText = ui.AddLabel("testStageText", "1", 24, {kBottom, {0, 290}, {300, 30}});

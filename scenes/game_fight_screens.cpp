@@ -19,7 +19,7 @@ using UiAnchor::kTopLeft;
 using UiAnchor::kTopRight;
 
 namespace {
-constexpr Color kHint{1, 1, 1, 0.85f};
+constexpr Color kHint{1, 0.72f, 0.2f, 0.75f};
 constexpr Color kGem{0.45f, 0.85f, 0.95f, 1};
 constexpr char kSaveMeCountTime[] = "SaveMeUI.countTime";
 }  // namespace

@@ -30,15 +30,15 @@ constexpr PrizeCoat kPrizeCoats[] = {
      {0.70f, 0.78f, 0.92f, 1},
      {0.25f, 0.55f, 0.98f, 1},
      SkinAccessory::Scarf},
-    {"MIDNIGHT",
-     {0.16f, 0.18f, 0.32f, 1},
-     {0.55f, 0.60f, 0.86f, 1},
-     {1.00f, 0.80f, 0.20f, 1},
+    {"MINTY",
+     {0.42f, 0.82f, 0.64f, 1},
+     {0.90f, 0.98f, 0.92f, 1},
+     {0.95f, 0.45f, 0.55f, 1},
      SkinAccessory::Shades},
     {"ROYAL",
-     {0.98f, 0.76f, 0.28f, 1},
-     {1.00f, 0.95f, 0.80f, 1},
-     {0.20f, 0.70f, 0.60f, 1},
+     {0.56f, 0.36f, 0.82f, 1},
+     {0.90f, 0.82f, 1.00f, 1},
+     {1.00f, 0.78f, 0.20f, 1},
      SkinAccessory::Crown},
 };
 
@@ -81,9 +81,9 @@ GameObject& AddScarf(RigBuilder& rig, GameObject& head, float f) {
   std::vector<MeshPiece> pieces;
   // Round the neck under the chin, leaning forward with the head; two pale stripes.
   const Quat lean = Quat::AngleAxis(18, Vec3::right());
-  pieces.push_back({Ring(f * 0.6f, f * 0.17f), {0, -f * 0.86f, -f * 0.05f}, lean});
+  pieces.push_back({Ring(f * 0.64f, f * 0.21f), {0, -f * 0.86f, -f * 0.05f}, lean});
   for (float y : {-0.06f, 0.06f})
-    pieces.push_back({Ring(f * 0.6f + f * 0.155f, f * 0.035f),
+    pieces.push_back({Ring(f * 0.64f + f * 0.19f, f * 0.04f),
                       Vec3{0, -f * 0.86f, -f * 0.05f} + lean * Vec3{0, f * y, 0}, lean, Vec3::one(),
                       1});
   // The knot and an end hanging at the side that faces the camera.
@@ -113,12 +113,12 @@ GameObject& AddShades(RigBuilder& rig, GameObject& head, float f) {
     const float az = 40 / kDegrees, el = 14 / kDegrees;
     const Vec3 dir{side * std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)};
     const float reach = 1 / Vec3{dir.x / skull.x, dir.y / skull.y, dir.z / skull.z}.magnitude();
-    lens[i] = dir * (reach * 1.05f);
+    lens[i] = dir * (reach * 1.08f);
     const Quat facing =
         Quat::AngleAxis(side * 40, Vec3::up()) * Quat::AngleAxis(-10, Vec3::right());
-    pieces.push_back({Ball(), lens[i], facing, {f * 0.36f, f * 0.3f, f * 0.09f}});
+    pieces.push_back({Ball(), lens[i], facing, {f * 0.42f, f * 0.34f, f * 0.1f}});
     // A gold rim round the lens.
-    pieces.push_back({Ring(f * 0.33f, f * 0.035f), lens[i],
+    pieces.push_back({Ring(f * 0.4f, f * 0.045f), lens[i],
                       facing * Quat::AngleAxis(90, Vec3::right()), Vec3{1, 1, 0.9f}, 1});
     // The arm back to the ear.
     const Vec3 ear{side * f * 1.02f, f * 0.2f, -f * 0.1f};
@@ -145,9 +145,9 @@ GameObject& AddShades(RigBuilder& rig, GameObject& head, float f) {
 GameObject& AddCrown(RigBuilder& rig, GameObject& head, float f) {
   std::vector<MeshPiece> pieces;
   // On top of the head between the ears, tipped a little back.
-  const Vec3 base{0, f * 0.92f, f * 0.12f};
+  const Vec3 base{0, f * 0.95f, f * 0.14f};
   const Quat tip = Quat::AngleAxis(-12, Vec3::right());
-  const float radius = f * 0.4f, height = f * 0.22f;
+  const float radius = f * 0.5f, height = f * 0.3f;
   pieces.push_back({MeshBuilder::Lathe({{0, -height * 0.5f},
                                         {radius * 0.92f, -height * 0.5f},
                                         {radius, height * 0.5f},
@@ -162,11 +162,11 @@ GameObject& AddCrown(RigBuilder& rig, GameObject& head, float f) {
     const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kPoints;
     const Vec3 rim{std::sin(a) * radius * 0.95f, height * 0.5f, std::cos(a) * radius * 0.95f};
     pieces.push_back(
-        {cone, base + tip * (rim + Vec3{0, f * 0.14f, 0}), tip, {f * 0.1f, f * 0.28f, f * 0.1f}});
+        {cone, base + tip * (rim + Vec3{0, f * 0.2f, 0}), tip, {f * 0.13f, f * 0.4f, f * 0.13f}});
     pieces.push_back({Ball(),
-                      base + tip * (rim + Vec3{0, f * 0.3f, 0}),
+                      base + tip * (rim + Vec3{0, f * 0.41f, 0}),
                       tip,
-                      {f * 0.045f, f * 0.045f, f * 0.045f}});
+                      {f * 0.06f, f * 0.06f, f * 0.06f}});
   }
   // A ruby in front and one on each side.
   for (float a : {0.0f, 70.0f, -70.0f}) {
@@ -236,6 +236,36 @@ void DressForSkins(Cat& player, Wardrobe& wardrobe) {
   }
 }
 
+namespace {
+UiPlace FacePlace(float u, float x, float y, float w, float h) {
+  return {UiAnchor::kCenter, {x * u, y * u}, {w * u, h * u}};
+}
+
+// The head and its pointed ears on a 200-unit square scaled by `u`: each ear a slice of a
+// disc whose centre is the ear's tip, its outer edge straight down, its inner one slanting in.
+void AddHead(UiBuilder& face, float u, Color fur, Color innerEar) {
+  for (float side : {-1.0f, 1.0f}) {
+    auto ear = [&](const char* name, Vec2 tip, float radius, float fill, Color color) {
+      Image& slice =
+          face.AddRing(name, FacePlace(u, tip.x, tip.y, radius * 2, radius * 2), color, fill);
+      slice.fillOrigin = 2;
+      slice.fillClockwise = side > 0;
+    };
+    ear(side < 0 ? "EarL" : "EarR", {side * 60, 104}, 66, 0.14f, fur);
+    ear(side < 0 ? "InnerEarL" : "InnerEarR", {side * 54, 90}, 44, 0.12f, innerEar);
+  }
+  face.AddCircle("Head", FacePlace(u, 0, 0, 150, 132), fur);
+}
+}  // namespace
+
+GameObject& AddSkinSilhouette(UiBuilder& ui, const std::string& name, Color color, Vec2 at,
+                              float size) {
+  GameObject& group = ui.AddGroup(name, {UiAnchor::kCenter, at, {size, size}});
+  UiBuilder face(group);
+  AddHead(face, size / 200, color, color);
+  return group;
+}
+
 GameObject& AddSkinFace(UiBuilder& ui, const std::string& name, const CatSkin& skin, Vec2 at,
                         float size) {
   using UiAnchor::kCenter;
@@ -247,13 +277,11 @@ GameObject& AddSkinFace(UiBuilder& ui, const std::string& name, const CatSkin& s
   };
   constexpr Color kPink{0.96f, 0.6f, 0.65f, 1};
   constexpr Color kDark{0.08f, 0.07f, 0.1f, 1};
-  for (float side : {-1.0f, 1.0f}) {
-    face.AddCircle(side < 0 ? "EarL" : "EarR", place(side * 52, 52, 50, 58), skin.body);
-    face.AddCircle(side < 0 ? "InnerEarL" : "InnerEarR", place(side * 50, 50, 24, 30), kPink);
-  }
-  face.AddCircle("Head", place(0, 0, 150, 132), skin.body);
-  face.AddCircle("Muzzle", place(0, -30, 72, 50), skin.fur);
-  face.AddCircle("Nose", place(0, -16, 16, 11), kPink);
+  AddHead(face, u, skin.body, kPink);
+  for (float side : {-1.0f, 1.0f})
+    face.AddCircle(side < 0 ? "MuzzleL" : "MuzzleR", place(side * 16, -28, 40, 32), skin.fur);
+  face.AddCircle("Chin", place(0, -40, 30, 20), skin.fur);
+  face.AddCircle("Nose", place(0, -14, 16, 11), kPink);
   for (float side : {-1.0f, 1.0f}) {
     face.AddCircle(side < 0 ? "EyeL" : "EyeR", place(side * 32, 12, 34, 38), Color::white());
     face.AddCircle(side < 0 ? "IrisL" : "IrisR", place(side * 32, 12, 26, 30), skin.eye);

@@ -39,5 +39,8 @@ void DressForSkins(Cat& player, Wardrobe& wardrobe);
 /// units across, centred at `at` in `ui`'s object. Returns the face's group.
 GameObject& AddSkinFace(UiBuilder& ui, const std::string& name, const CatSkin& skin, Vec2 at,
                         float size);
+/// The outline of a cat's face in one colour: a skin still to win.
+GameObject& AddSkinSilhouette(UiBuilder& ui, const std::string& name, Color color, Vec2 at,
+                              float size);
 
 }  // namespace paw

@@ -61,7 +61,7 @@ Slider& AddGroupBar(UiBuilder& ui, const std::string& name, Vec2 at) {
                     {kCenter,
                      {at.x - kSize.x * 0.5f + kSize.x * 0.2f * static_cast<float>(i), at.y},
                      {3, kSize.y - 6}},
-                    {0, 0, 0, 0.35f});
+                    {1, 1, 1, 0.3f});
   return bar;
 }
 }  // namespace
@@ -78,18 +78,18 @@ void BuildPrizeScreen(const ScreenTargets& to) {
   faces.commonManager = to.manager;
   faces.shop = to.shop;
   faces.itemName = kCatSkinItem;
-  faces.cardCaption = ui.AddLabel("CardCaption", "NEXT PRIZE", 24, {kCenter, {0, 84}, {400, 30}});
+  faces.cardCaption = ui.AddLabel("CardCaption", "NEXT PRIZE", 24, {kCenter, {0, 82}, {400, 30}});
   faces.cardCaption->color = UiLook::kGold;
-  faces.cards = AddSkinCards(ui, "PrizeCard", {0, -55});
+  faces.cards = AddSkinCards(ui, "PrizeCard", {0, -60});
 
   // From the main screen: how far through the group, a look at the prize, and back.
   GameObject& preview = ui.AddGroup("PrizePreview", {kCenter, {0, 0}, {540, 960}});
   faces.preview = preview;
   UiBuilder look(preview);
-  faces.previewSlider = AddGroupBar(look, "previewSlider", {0, 140});
+  faces.previewSlider = AddGroupBar(look, "previewSlider", {0, 158});
   faces.previewText =
-      look.AddLabel("PreviewText", "CLEAR 5 LEVELS TO WIN", 26, {kCenter, {0, 104}, {500, 32}});
-  Button& see = look.AddButton("SeePrizeButton", "SEE PRIZE", {kBottom, {0, 210}, {280, 76}},
+      look.AddLabel("PreviewText", "CLEAR 5 LEVELS TO WIN", 24, {kCenter, {0, 120}, {500, 30}});
+  Button& see = look.AddButton("SeePrizeButton", "SEE PRIZE", {kBottom, {0, 200}, {280, 76}},
                                UiLook::kPrimary);
   // Straight back to the main screen: a back step from here could lead to the prize again.
   AddBackButton(look, "PrizeBackButton")
@@ -101,19 +101,25 @@ void BuildPrizeScreen(const ScreenTargets& to) {
   faces.progress = progress;
   UiBuilder bar(progress);
   auto& prize = progress.AddComponent<PrizeUI>();
-  prize.clearSlider = AddGroupBar(bar, "clearSlider", {0, 140});
-  GameObject& message = bar.AddGroup("unlockMsg", {kCenter, {0, -215}, {500, 44}});
-  UiBuilder words(message);
-  AddTitle(words, "Text", "IT'S YOURS TO WIN!", {0, 0}, 34).color = UiLook::kGold;
+  prize.clearSlider = AddGroupBar(bar, "clearSlider", {0, 158});
+  faces.progressText =
+      bar.AddLabel("ProgressText", "4 MORE LEVELS TO WIN", 24, {kCenter, {0, 120}, {500, 30}});
+  // A ribbon across the foot of the prize's card.
+  GameObject& message = bar.AddGroup("unlockMsg", {kCenter, {0, -200}, {320, 50}});
+  UiBuilder ribbon(message);
+  ribbon.AddPanel("Ribbon", {kCenter, {0, 0}, {320, 50}}, UiLook::kGold).cornerRadius = 10;
+  Text& words = ribbon.AddLabel("Text", "IT'S YOURS TO TAKE!", 26, {kCenter, {0, 0}, {320, 50}});
+  words.color = {0.35f, 0.2f, 0.05f, 1};
+  words.shadowColor = {0, 0, 0, 0};
   prize.unlockMsg = message;
-  Button& next = bar.AddButton("PrizeNextButton", "NEXT STAGE", {kBottom, {0, 150}, {320, 90}},
+  Button& next = bar.AddButton("PrizeNextButton", "NEXT STAGE", {kBottom, {0, 145}, {320, 90}},
                                UiLook::kPrimary, 32);
   next.onClick.Bind(to.ui, &UIManager::RestartGame);
   prize.nextButton = next.gameObject();
   Button& unlock =
-      bar.AddButton("UnlockButton", "UNLOCK", {kBottom, {0, 200}, {320, 90}}, UiLook::kPrimary, 34);
+      bar.AddButton("UnlockButton", "UNLOCK", {kBottom, {0, 145}, {320, 90}}, UiLook::kPrimary, 34);
   prize.unlockButton = unlock.gameObject();
-  Button& lose = bar.AddButton("LoseItButton", "LOSE IT", {kBottom, {0, 100}, {220, 64}},
+  Button& lose = bar.AddButton("LoseItButton", "LOSE IT", {kBottom, {0, 60}, {220, 64}},
                                UiLook::kSecondary, 24);
   lose.onClick.Bind(prize, &PrizeUI::LoseIt);
   prize.loseItButton = lose.gameObject();
@@ -187,30 +193,30 @@ void BuildGarageScreen(const ScreenTargets& to) {
   const std::vector<CatSkin> skins = CatSkins();
   for (size_t i = 0; i < skins.size(); ++i) {
     const int index = static_cast<int>(i);
-    const Vec2 at{index % 2 == 0 ? -120.0f : 120.0f, index < 2 ? 45.0f : -235.0f};
+    // Two rows of two between the title and the back button.
+    constexpr Vec2 kCardSize{230, 212};
+    const Vec2 at{index % 2 == 0 ? -120.0f : 120.0f, index < 2 ? 75.0f : -151.0f};
     const std::string id = std::to_string(i);
-    GameObject& card = ui.AddGroup("SkinCard" + id, {kCenter, at, {230, 270}});
+    GameObject& card = ui.AddGroup("SkinCard" + id, {kCenter, at, kCardSize});
     UiBuilder inside(card);
     Garage::Card entry;
-    entry.frame = inside.AddPanel("Frame", {kCenter, {0, 0}, {234, 274}}, {0, 0, 0, 0});
-    inside.AddPanel("Card", {kCenter, {0, 0}, {222, 262}}, kCard);
-    GameObject& look = inside.AddGroup("Look", {kCenter, {0, 0}, {222, 262}});
+    entry.frame = inside.AddPanel(
+        "Frame", {kCenter, {0, 0}, Vec2{kCardSize.x + 6, kCardSize.y + 6}}, {0, 0, 0, 0});
+    inside.AddPanel("Card", {kCenter, {0, 0}, Vec2{kCardSize.x - 6, kCardSize.y - 6}}, kCard);
+    GameObject& look = inside.AddGroup("Look", {kCenter, {0, 0}, kCardSize});
     UiBuilder owned(look);
-    AddSkinFace(owned, "Face", skins[i], {0, 42}, 160);
-    owned.AddLabel("Name", skins[i].name, 24, {kCenter, {0, -52}, {210, 30}}).color = UiLook::kGold;
+    AddSkinFace(owned, "Face", skins[i], {0, 28}, 124);
+    owned.AddLabel("Name", skins[i].name, 24, {kCenter, {0, -42}, {210, 30}}).color = UiLook::kGold;
     entry.look = look;
-    GameObject& locked = inside.AddGroup("Locked", {kCenter, {0, 0}, {222, 262}});
+    GameObject& locked = inside.AddGroup("Locked", {kCenter, {0, 0}, kCardSize});
     UiBuilder mystery(locked);
-    mystery.AddCircle("EarL", {kCenter, {-40, 84}, {40, 46}}, kLockedFace);
-    mystery.AddCircle("EarR", {kCenter, {40, 84}, {40, 46}}, kLockedFace);
-    mystery.AddCircle("Head", {kCenter, {0, 42}, {120, 106}}, kLockedFace);
-    mystery.AddLabel("Mark", "?", 56, {kCenter, {0, 40}, {100, 70}}).color = {0.45f, 0.48f, 0.6f,
+    AddSkinSilhouette(mystery, "Silhouette", kLockedFace, {0, 28}, 124);
+    mystery.AddLabel("Mark", "?", 52, {kCenter, {0, 24}, {100, 64}}).color = {0.45f, 0.48f, 0.6f,
                                                                               1};
-    mystery.AddLabel("Name", "A PRIZE", 24, {kCenter, {0, -52}, {210, 30}}).color = kDim;
+    mystery.AddLabel("Name", "???", 24, {kCenter, {0, -42}, {210, 30}}).color = kDim;
     entry.locked = locked;
-    entry.state = inside.AddLabel("State", Garage::kWearing, 22, {kCenter, {0, -100}, {210, 30}});
-    entry.state->color = UiLook::kPlayerEnergy;
-    Button& wear = inside.AddButton("WearSkinButton" + id, "WEAR", {kCenter, {0, -98}, {150, 48}},
+    entry.state = inside.AddLabel("State", Garage::kWearing, 22, {kCenter, {0, -78}, {220, 30}});
+    Button& wear = inside.AddButton("WearSkinButton" + id, "WEAR", {kCenter, {0, -78}, {140, 44}},
                                     UiLook::kAccent, 24);
     wear.onClick.Bind(garage, &Garage::Select, index);
     entry.button = wear;

@@ -40,29 +40,29 @@ void BuildOfflineGold(GameObject& canvas, Shop& shop) {
   GameObject& panel = AddScreen(on, "offlineUI");
   offer.offlineUI = panel;
   UiBuilder ui(panel);
-  ui.AddBackdrop("Backdrop", {0.02f, 0.03f, 0.08f, 0.72f});
+  ui.AddBackdrop("Backdrop", {0.02f, 0.03f, 0.08f, 0.8f});
   // Over the whole screen and invisible: a press anywhere off the card is the panel's, not a
   // tap that would start the fight underneath.
   Button& shield = ui.AddButton("OfflineShield", "", {kCenter, {0, 0}, {540, 960}}, {0, 0, 0, 0});
   shield.gameObject().GetComponent<RectTransform>()->Stretch();
-  ui.AddPanel("Card", {kCenter, {0, 10}, {460, 540}});
-  ui.AddCircle("Shine", {kCenter, {0, 40}, {250, 250}}, {1, 0.8f, 0.2f, 0.12f});
-  AddTitle(ui, "Title", "WELCOME BACK!", {0, 215}, 46).color = UiLook::kGold;
+  ui.AddPanel("Card", {kCenter, {0, 65}, {460, 450}}, {0.16f, 0.18f, 0.26f, 1});
+  AddTitle(ui, "Title", "WELCOME BACK!", {0, 222}, 46).color = UiLook::kGold;
   ui.AddLabel("Story", "YOUR CAT FOUND GOLD\nWHILE YOU WERE AWAY", 24,
-              {kCenter, {0, 145}, {420, 64}})
+              {kCenter, {0, 152}, {420, 64}})
       .color = kDim;
-  ui.AddCircle("CoinRim", {kCenter, {-78, 40}, {96, 96}}, {0.85f, 0.6f, 0.1f, 1});
-  ui.AddCircle("Coin", {kCenter, {-78, 40}, {80, 80}}, UiLook::kGold);
-  ui.AddLabel("CoinMark", "G", 40, {kCenter, {-78, 40}, {80, 80}}).color = {0.85f, 0.6f, 0.1f, 1};
+  ui.AddCircle("CoinRim", {kCenter, {-78, 55}, {96, 96}}, {0.85f, 0.6f, 0.1f, 1});
+  ui.AddCircle("Coin", {kCenter, {-78, 55}, {78, 78}}, UiLook::kGold);
+  ui.AddCircle("CoinShine", {kCenter, {-90, 68}, {22, 22}}, {1, 0.95f, 0.7f, 1});
   offer.goldText = ui.AddLabel("goldText", std::to_string(offer.earnGold * 2), 64,
-                               {kCenter, {70, 40}, {200, 80}}, TextAnchor::MiddleLeft);
+                               {kCenter, {70, 55}, {200, 80}}, TextAnchor::MiddleLeft);
   offer.goldText->color = UiLook::kGold;
-  ui.AddButton("offlineGold2XButton", "COLLECT 2X", {kCenter, {0, -75}, {340, 92}},
+  ui.AddButton("offlineGold2XButton", "COLLECT 2X", {kCenter, {0, -70}, {340, 92}},
                UiLook::kPrimary, 34)
       .onClick.Bind(offer, &OfflineGold::Gain2XGold);
+  // Below the card, once the offer has run a moment.
   Button& plain =
       ui.AddButton("originalGoldButton", "NO THANKS, JUST " + std::to_string(offer.earnGold),
-                   {kCenter, {0, -185}, {320, 60}}, UiLook::kSecondary, 22);
+                   {kCenter, {0, -235}, {320, 60}}, UiLook::kSecondary, 22);
   plain.onClick.Bind(offer, &OfflineGold::GainOriginalGold);
   offer.originalGoldButton = plain.gameObject();
 }

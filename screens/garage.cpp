@@ -11,9 +11,14 @@ namespace paw {
 namespace {
 constexpr Color kSelectedFrame{1, 0.8f, 0.2f, 1};
 constexpr Color kPlainFrame{0, 0, 0, 0};
+constexpr Color kWornColor{0.33f, 0.85f, 0.42f, 1};
+constexpr Color kNextColor{1, 0.8f, 0.2f, 1};
+constexpr Color kLockedColor{0.6f, 0.63f, 0.72f, 1};
 
-void SetText(Text* text, const char* value) {
-  if (text && text->text != value) text->text = value;
+void SetText(Text* text, const char* value, Color color) {
+  if (!text) return;
+  if (text->text != value) text->text = value;
+  text->color = color;
 }
 }  // namespace
 
@@ -33,9 +38,12 @@ void Garage::Update() {
     SetShown(card.state.get(), !choosable);
     if (Image* frame = card.frame.get())
       frame->color = owned && index == selected ? kSelectedFrame : kPlainFrame;
-    SetText(card.state.get(), !owned                     ? kLocked
-                              : index == dresser->worn() ? kWearing
-                                                         : kNextStage);
+    if (!owned)
+      SetText(card.state.get(), kLocked, kLockedColor);
+    else if (index == dresser->worn())
+      SetText(card.state.get(), kWearing, kWornColor);
+    else
+      SetText(card.state.get(), kNextStage, kNextColor);
   }
 }
 

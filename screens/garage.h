@@ -42,7 +42,7 @@ class Garage : public Behaviour<Garage> {
 
   static constexpr const char* kWearing = "WEARING";
   static constexpr const char* kNextStage = "NEXT STAGE";
-  static constexpr const char* kLocked = "PRIZE";
+  static constexpr const char* kLocked = "A PRIZE TO WIN";
 };
 
 }  // namespace paw

@@ -18,13 +18,21 @@ void PrizePreview::ShowPreview() {
   const int left = PrizeLevel(level) - level + 1;
   if (Slider* bar = previewSlider.get()) bar->SetValue(0.2f * static_cast<float>(5 - left));
   if (Text* text = previewText.get())
-    text->text = left == 1 ? "CLEAR THIS LEVEL TO WIN" : "CLEAR " + std::to_string(left) + " LEVELS TO WIN";
+    text->text =
+        left == 1 ? "CLEAR THIS LEVEL TO WIN" : "CLEAR " + std::to_string(left) + " LEVELS TO WIN";
   ShowPrizeCard();
 }
 
 void PrizePreview::ShowProgress() {
   SetShown(preview.get(), false);
   SetShown(progress.get(), true);
+  // The manager still holds the level just cleared.
+  const int level = commonManager ? commonManager->level : 1;
+  const int left = PrizeLevel(level) - level;
+  if (Text* text = progressText.get())
+    text->text = left == 0   ? "FIVE LEVELS CLEARED!"
+                 : left == 1 ? "ONE MORE LEVEL TO WIN"
+                             : std::to_string(left) + " MORE LEVELS TO WIN";
   ShowPrizeCard();
 }
 

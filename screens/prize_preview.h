@@ -24,6 +24,8 @@ class PrizePreview : public Behaviour<PrizePreview> {
   Ref<GameObject> preview;
   /// The face seen after a cleared stage, holding the PrizeUI.
   Ref<GameObject> progress;
+  /// The progress face's words: how many levels are left to the prize.
+  Ref<Text> progressText;
   /// The preview's bar: the levels of the group cleared so far.
   Ref<Slider> previewSlider;
   Ref<Text> previewText;

@@ -7,16 +7,12 @@
 
 namespace paw {
 
-void Wardrobe::Awake() {
-  if (Shop* wallet = shop.get(); wallet && !wallet->IsItemUnlocked(itemName, 0))
-    wallet->UnlockItem(itemName, 0);
-}
-
 void Wardrobe::Start() {
   Shop* wallet = shop.get();
+  if (wallet && !wallet->IsItemUnlocked(itemName, 0)) wallet->UnlockItem(itemName, 0);
   const int selected = wallet ? wallet->GetSelectedItem(itemName) : 0;
   Wear(selected >= 0 && selected < static_cast<int>(skins.size()) && IsOwned(selected) ? selected
-                                                                                      : 0);
+                                                                                       : 0);
 }
 
 bool Wardrobe::IsOwned(int index) const {

@@ -32,9 +32,8 @@ class Wardrobe : public Behaviour<Wardrobe> {
   /// Indexed by item index.
   std::vector<Skin> skins;
 
-  /// Gives the player the cat's own coat, so that choosing it again is a selection too.
-  void Awake() override;
-  /// Dresses the cat in the selected skin (its own coat when the selection is no skin).
+  /// Gives the player the cat's own coat (so that choosing it again is a selection too), then
+  /// dresses the cat in the selected skin: its own coat when the selection is no owned skin.
   void Start() override;
 
   /// The skin the cat wears in this stage.

@@ -18,13 +18,17 @@
 #include "scenes/animal_prefabs.h"
 #include "scenes/ball_prefabs.h"
 #include "scenes/cat_rig.h"
+#include "scenes/cat_skins.h"
 #include "scenes/game_cameras.h"
+#include "scenes/game_reminders.h"
 #include "scenes/game_scene_backgrounds.h"
 #include "scenes/game_scene_feedback.h"
 #include "scenes/game_scene_sounds.h"
 #include "scenes/game_screens.h"
+#include "scenes/offline_gold_panel.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
+#include "screens/wardrobe.h"
 #include "services/adjust_att.h"
 #include "services/orvo_google_analytics.h"
 #include "services/orvo_google_review.h"
@@ -125,6 +129,8 @@ void DeclareGameSceneSettings() {
                       name + ": highest attack odds (excluded)");
   }
   DeclareCatRigSettings();
+  DeclareOfflineGoldSettings();
+  DeclareReminderSettings();
   Settings::Declare(kHitFeedbackSetting, true,
                     "Hits flash, puff and shake the picture, and the energy bars drain smoothly "
                     "(drawing only: the game plays the same without)");
@@ -195,6 +201,12 @@ void BuildGameScene() {
   std::vector<Ref<Animal>> animals = BuildAnimals();
   BallManager& balls = BuildBallManager(BallThrowOrigin({}), player, manager);
   const GameCameras cameras = BuildGameCameras();
+  // The player's cat wears the skin chosen in the garage.
+  auto& wardrobe = GameObject::Create("Wardrobe").AddComponent<Wardrobe>();
+  wardrobe.shop = shop;
+  wardrobe.cat = player;
+  wardrobe.itemName = kCatSkinItem;
+  DressForSkins(player, wardrobe);
 
   auto& stage = GameObject::Create("CatGame").AddComponent<CatGame>();
   stage.commonManager = manager;
@@ -218,9 +230,11 @@ void BuildGameScene() {
   offers.shop = shop;
   offers.catGame = stage;
 
-  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop);
+  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe);
   stage.playerEnergy = screens.playerEnergy;
   stage.enemyEnergy = screens.enemyEnergy;
+  BuildOfflineGold(*screens.canvas, shop);
+  BuildReminders();
 
   AddGameSceneSounds({manager, ui, offers, player, enemy, stage.animals, balls});
   if (Settings::GetBool(kHitFeedbackSetting))

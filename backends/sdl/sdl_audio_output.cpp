@@ -2,14 +2,36 @@
 #include "backends/sdl/sdl_audio_output.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace paw {
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate, std::string& whyNot) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+namespace {
+/// Starts SDL's audio on the first driver that can: the one SDL_AUDIODRIVER names, else a
+/// desktop's sound server, else the sound card itself where there is one. Other drivers (and
+/// ALSA without a card) are not tried unasked: failing, they print their own complaints.
+bool StartAudio(std::string& whyNot) {
+  if (const char* asked = SDL_getenv("SDL_AUDIODRIVER"); asked && *asked) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
     whyNot = SDL_GetError();
-    return nullptr;
+    return false;
   }
+  std::error_code error;
+  const bool soundCard = std::filesystem::exists("/dev/snd", error);
+  whyNot = "no sound server or sound card";
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string driver = SDL_GetAudioDriver(i);
+    const bool server = driver == "pipewire" || driver == "pulseaudio";
+    if (!server && !(driver == "alsa" && soundCard)) continue;
+    if (SDL_AudioInit(driver.c_str()) == 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate, std::string& whyNot) {
+  if (!StartAudio(whyNot)) return nullptr;
   SDL_AudioSpec want{};
   want.freq = sampleRate;
   want.format = AUDIO_F32SYS;
@@ -20,7 +42,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate, std::string
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
     whyNot = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_AudioQuit();
     return nullptr;
   }
   SDL_PauseAudioDevice(device, 0);
@@ -29,7 +51,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int sampleRate, std::string
 
 SdlAudioOutput::~SdlAudioOutput() {
   SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_AudioQuit();
 }
 
 int SdlAudioOutput::FramesWanted() {

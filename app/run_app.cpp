@@ -32,10 +32,8 @@
 #include "app/usage_error.h"
 #include "app/window_loop.h"
 #include "backends/bullet/bullet_physics.h"
-#include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_haptics.h"
 #include "backends/sqlite/sqlite_store.h"
-#include "engine/audio_mixer.h"
 #include "engine/runtime.h"
 #include "engine/ui_system.h"
 #include "platform/log.h"
@@ -109,15 +107,6 @@ int RunGame(const AppOptions& options) {
   auto sdlHaptics = std::make_unique<SdlHaptics>(!options.headless);
   SdlHaptics& haptics = *sdlHaptics;
   Services::Set<IHaptics>(std::move(sdlHaptics));
-  // Sound: the speakers with a window; headless, or with no sound device, the mixer plays on
-  // unheard.
-  if (!options.headless) {
-    std::string whyNot;
-    if (auto speakers = SdlAudioOutput::Open(AudioMixer::kSampleRate, whyNot))
-      Services::Set<IAudioOutput>(std::move(speakers));
-    else
-      Log::Info("sound: no audio device (" + whyNot + "), playing silent");
-  }
   std::optional<FightTrace> fightTrace;
   std::optional<StageTrace> stageTrace;
   std::optional<SoundTrace> soundTrace;
@@ -149,7 +138,7 @@ int RunGame(const AppOptions& options) {
   } else {
     // A screenshot run steps by --dt so the picture is the same on any machine.
     WindowLoop::Options window{options.screenshot ? std::optional(options.dt) : std::nullopt,
-                               options.frames, options.screenshot};
+                               options.frames, options.screenshot, /*sound=*/true};
     int ran = 0;
     try {
       ran = WindowLoop(runtime, window, script ? &*script : nullptr, hooks).Run();
@@ -179,6 +168,7 @@ int RunApp(int argc, const char* const* argv) {
   DeclareServiceSettings();
   DeclareClockSettings();
   Autoplayer::DeclareSettings();
+  WindowLoop::DeclareSettings();
   CommandLine::Result parsed = CommandLine::Parse(argc, argv);
   std::cout << parsed.out << std::flush;
   if (!parsed.err.empty()) std::cerr << "pawstrike: " << parsed.err << "\n";

@@ -593,22 +593,35 @@ GlViewport GlRenderer::MovingPixels(const View& v) const {
   return all;
 }
 
-std::vector<std::uint8_t> GlRenderer::ReadPixels() const {
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+namespace {
+/// The bound read framebuffer's pixels, top row first and opaque (the frame's alpha held the
+/// sun's share of the light).
+std::vector<std::uint8_t> ReadBound(int width, int height) {
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // OpenGL's rows run bottom up.
-  const size_t row = static_cast<size_t>(width_) * 4;
-  for (int y = 0; y < height_ / 2; ++y)
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
     std::swap_ranges(
         pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row),
         pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * row),
-        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height_ - 1 - y) * row));
-  // The frame is opaque; its alpha held the sun's share of the light.
+        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row));
   for (size_t i = 3; i < pixels.size(); i += 4)
     pixels[i] = 255;
   return pixels;
+}
+}  // namespace
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  return ReadBound(width_, height_);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadWindowPixels(int width, int height) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  return ReadBound(width, height);
 }
 
 void GlRenderer::Present(int width, int height) const {

@@ -38,6 +38,9 @@ class GlRenderer {
   void DrawScene(int width, int height);
   /// The frame target as RGBA bytes, top row first (as a PNG wants them).
   std::vector<std::uint8_t> ReadPixels() const;
+  /// The window's framebuffer of `width` x `height` as shown after Present, bars and all, in
+  /// the same form.
+  std::vector<std::uint8_t> ReadWindowPixels(int width, int height) const;
   /// Copies the frame target to the window's framebuffer of `width` x `height` pixels,
   /// stretched over all of it.
   void Present(int width, int height) const;

@@ -1,6 +1,6 @@
-// SoundSynth: phase accumulators for the tones (a glide changes the pitch without a click), a
-// Chamberlin state-variable filter for the noise, and an exponential fade that reaches about
-// -60 dB at a layer's end.
+// SoundSynth: phase accumulators for the tones (a glide changes the pitch without a click), two
+// Chamberlin state-variable filters in a row for the noise, and an exponential fade that
+// reaches about -60 dB at a layer's end.
 #include "effects/sound_synth.h"
 
 #include <algorithm>
@@ -66,7 +66,8 @@ SoundSynth& SoundSynth::Noise(float start, float length, float fromHz, float toH
   const float rate = static_cast<float>(sampleRate_);
   const auto first = static_cast<size_t>(std::max(start, 0.0f) * rate);
   const auto count = static_cast<size_t>(length * rate);
-  float low = 0, band = 0;
+  // Two filters one after the other: one alone lets through too much hiss far above its band.
+  float low[2] = {0, 0}, band[2] = {0, 0};
   const float damping = std::clamp(width, 0.05f, 1.9f);
   for (size_t i = 0; i < count && first + i < samples_.size(); ++i) {
     const float t = static_cast<float>(i) / rate;
@@ -77,10 +78,15 @@ SoundSynth& SoundSynth::Noise(float start, float length, float fromHz, float toH
     const float white = static_cast<float>(noiseState_) / 2147483648.0f - 1.0f;
     const float centre = std::min(Glide(fromHz, toHz, t / length), rate * 0.2f);
     const float f = 2 * std::sin(std::numbers::pi_v<float> * centre / rate);
-    low += f * band;
-    const float high = white - low - damping * band;
-    band += f * high;
-    samples_[first + i] += band * gain * Envelope(t, length, attack, 0);
+    float signal = white;
+    for (int stage = 0; stage < 2; ++stage) {
+      low[stage] += f * band[stage];
+      const float high = signal - low[stage] - damping * band[stage];
+      band[stage] += f * high;
+      // Scaled back to the input's level at the centre of the band.
+      signal = band[stage] * damping;
+    }
+    samples_[first + i] += signal * gain * Envelope(t, length, attack, 0);
   }
   return *this;
 }

@@ -125,18 +125,14 @@ void GlShadowMaps::Draw(const std::vector<Drawn>& drawn, bool stillCastersChange
   basis.up = Cross(basis.forward, basis.right);
 
   bool stillChanged = stillCastersChanged;
-  Box stillCasters, movingCasters, receivers, movingWorld;
+  Box stillCasters, movingCasters, receivers;
   dynamicCount_ = 0;
   for (const Drawn& d : drawn) {
     const Vec3 c = basis.ToLight(d.center);
     receivers.Add(c, d.radius);
     if (!d.renderer->castShadows) continue;
     (d.still ? stillCasters : movingCasters).Add(c, d.radius);
-    if (!d.still) {
-      ++dynamicCount_;
-      movingWorld.Add(d.center, d.radius);
-      movingWorld.Add(d.center + basis.forward * kMovingShadowReach, d.radius);
-    }
+    if (!d.still) ++dynamicCount_;
   }
 
   // The part of the view that shows shadows: the frustum up to the shadow distance.
@@ -198,8 +194,16 @@ void GlShadowMaps::Draw(const std::vector<Drawn>& drawn, bool stillCastersChange
     box.hi = {box.hi.x + pad, box.hi.y + pad,
               std::min(box.hi.z, movingCasters.hi.z + kMovingShadowReach)};
     dynamic_.viewProj = Fit(basis, box, dynamic_);
-    dynamic_.reachLo = movingWorld.lo;
-    dynamic_.reachHi = movingWorld.hi;
+    // Where the shadows can fall: each caster swept along the light to the map's far side.
+    Box reach;
+    for (const Drawn& d : drawn) {
+      if (!d.renderer->castShadows || d.still) continue;
+      const float depth = basis.ToLight(d.center).z;
+      reach.Add(d.center, d.radius);
+      reach.Add(d.center + basis.forward * std::max(box.hi.z - (depth - d.radius), 0.0f), d.radius);
+    }
+    dynamic_.reachLo = reach.lo;
+    dynamic_.reachHi = reach.hi;
     Render(dynamic_, dynamicFbo_, drawn, false);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -18,7 +18,7 @@ class HitMarker : public Behaviour<HitMarker> {
   std::vector<Ref<Renderer>> renderers;
   Color flashColor{1, 0.97f, 0.92f, 1};
   /// How much of the flash colour covers the part at first (0..1), fading over flashSeconds.
-  float flashStrength = 0.75f;
+  float flashStrength = 0.6f;
   float flashSeconds = 0.16f;
 
   void Start() override;

@@ -16,7 +16,7 @@ namespace paw {
 
 class HitPuffs : public Behaviour<HitPuffs> {
  public:
-  static constexpr int kParticles = 9;
+  static constexpr int kParticles = 12;
 
   /// One puff: its particles' objects, children of this component's object.
   struct Puff {
@@ -27,8 +27,8 @@ class HitPuffs : public Behaviour<HitPuffs> {
   /// Seconds a puff lasts.
   float lifetime = 0.38f;
   /// Metres a second the particles leave at (each a little faster or slower).
-  float speed = 1.6f;
-  float particleSize = 0.045f;
+  float speed = 1.9f;
+  float particleSize = 0.055f;
 
   /// Makes `count` hidden puffs of particles drawn with `mesh` under this object.
   void Build(int count, const std::shared_ptr<Mesh>& mesh);

@@ -18,11 +18,15 @@
 #include "scenes/animal_prefabs.h"
 #include "scenes/ball_prefabs.h"
 #include "scenes/cat_rig.h"
+#include "scenes/cat_skins.h"
 #include "scenes/game_cameras.h"
+#include "scenes/game_reminders.h"
 #include "scenes/game_scene_backgrounds.h"
 #include "scenes/game_screens.h"
+#include "scenes/offline_gold_panel.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
+#include "screens/wardrobe.h"
 #include "services/adjust_att.h"
 #include "services/orvo_google_analytics.h"
 #include "services/orvo_google_review.h"
@@ -123,6 +127,8 @@ void DeclareGameSceneSettings() {
                       name + ": highest attack odds (excluded)");
   }
   DeclareCatRigSettings();
+  DeclareOfflineGoldSettings();
+  DeclareReminderSettings();
 }
 
 void BuildLight() {
@@ -190,6 +196,12 @@ void BuildGameScene() {
   std::vector<Ref<Animal>> animals = BuildAnimals();
   BallManager& balls = BuildBallManager(BallThrowOrigin({}), player, manager);
   const GameCameras cameras = BuildGameCameras();
+  // The player's cat wears the skin chosen in the garage.
+  auto& wardrobe = GameObject::Create("Wardrobe").AddComponent<Wardrobe>();
+  wardrobe.shop = shop;
+  wardrobe.cat = player;
+  wardrobe.itemName = kCatSkinItem;
+  DressForSkins(player, wardrobe);
 
   auto& stage = GameObject::Create("CatGame").AddComponent<CatGame>();
   stage.commonManager = manager;
@@ -213,9 +225,11 @@ void BuildGameScene() {
   offers.shop = shop;
   offers.catGame = stage;
 
-  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop);
+  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe);
   stage.playerEnergy = screens.playerEnergy;
   stage.enemyEnergy = screens.enemyEnergy;
+  BuildOfflineGold(*screens.canvas, shop);
+  BuildReminders();
 }
 
 }  // namespace paw

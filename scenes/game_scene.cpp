@@ -18,11 +18,13 @@
 #include "scenes/animal_prefabs.h"
 #include "scenes/ball_prefabs.h"
 #include "scenes/cat_rig.h"
+#include "scenes/game_ads.h"
 #include "scenes/game_cameras.h"
 #include "scenes/game_scene_backgrounds.h"
 #include "scenes/game_screens.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
+#include "services/ad_manager_for_this_game.h"
 #include "services/adjust_att.h"
 #include "services/orvo_google_analytics.h"
 #include "services/orvo_google_review.h"
@@ -91,6 +93,7 @@ void DeclareGameSceneSettings() {
     Settings::Declare(tuned.key, tuned.sceneValue, tuned.help);
   Settings::Declare(kMaxStage, CatGame{}.maxStage, "Level at which the opponents are strongest");
   DeclareCatRigSettings();
+  DeclareGameAdSettings();
 }
 
 void BuildLight() {
@@ -144,6 +147,8 @@ void BuildGameScene() {
   auto& ui = GameObject::Create("UIManager").AddComponent<UIManager>();
   ui.commonManager = manager;
   ui.shop = shop;
+  ADManagerForThisGame& ads = BuildGameAds(ui, shop);
+  manager.adManager = ads;
 
   std::vector<Ref<GameObject>> backgrounds = BuildGameBackgrounds();
   BuildLight();
@@ -178,6 +183,7 @@ void BuildGameScene() {
   offers.uiManager = ui;
   offers.shop = shop;
   offers.catGame = stage;
+  offers.adManager = ads;
 
   const GameScreens screens = BuildGameScreens(ui, offers, manager, shop);
   stage.playerEnergy = screens.playerEnergy;

@@ -221,6 +221,12 @@ GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager&
   BuildFightScreen(to, screens.playerEnergy, screens.enemyEnergy);
   BuildMainScreen(to);
   BuildStatusStrip(canvas, ui);
+  // Above every screen: why a rewarded ad granted nothing.
+  Text& notice = canvas.AddLabel("offerNotice", "", 30, {kCenter, {0, -250}, {520, 90}});
+  notice.color = UiLook::kGold;
+  notice.shadowColor = {0, 0, 0, 0.8f};
+  notice.gameObject().SetActive(false);
+  offers.notice = notice;
   return screens;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Ending {
   bool bannerNetwork;  // the banner network serves it (and pauses the game), else the video one
   std::vector<std::function<void(AdScene&)>> frames;  // one entry per frame: what arrives in it
   std::vector<Answer> answers;
+  friend void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 };
 
 void Earned(AdScene& s) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ using Kind = FakeAdUnit::Kind;
 struct FrequencyCase {
   int frequency;
   std::vector<bool> shows;  // what the 1st, 2nd, ... request of the process does
+  friend void PrintTo(const FrequencyCase& c, std::ostream* os) { *os << "every " << c.frequency; }
 };
 
 class InterstitialFrequency : public ::testing::TestWithParam<FrequencyCase> {};
@@ -79,6 +81,7 @@ struct RoutingCase {
   const char* interstitialEvent;  // "" when nothing shows
   const char* rewardedEvent;
   float timeScaleAfterReward;
+  friend void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.ready.name; }
 };
 
 class NetworkOrder : public ::testing::TestWithParam<RoutingCase> {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ struct InitCase {
   const char* name;
   bool fails;
   std::vector<std::string> lines;
+  friend void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NewAdmobInitialisation : public NewAdmobTest,
@@ -115,6 +117,7 @@ struct EndingCase {
   bool closed, success, failed, opened;
   std::vector<std::string> lines;  // information lines from the show on
   int rewardedRequestsAfter;       // new rewarded units requested
+  friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NewAdmobEndings : public NewAdmobTest, public ::testing::WithParamInterface<EndingCase> {};

@@ -3,6 +3,7 @@
 // reload after a completed rewarded ad.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct StartCase {
   float fillRate;
   std::vector<std::string> lines;
   bool loaded;
+  friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VexaStart : public OrvoVexaTest, public ::testing::WithParamInterface<StartCase> {};
@@ -134,6 +136,7 @@ struct ShowCase {
   std::vector<std::string> lines;
   bool closed, success, failed;
   int reloads;  // loads of the unit asked for after its show
+  friend void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VexaShow : public OrvoVexaTest, public ::testing::WithParamInterface<ShowCase> {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +91,7 @@ struct ShowCase {
   double closeAt;  // < 0: the player does not close it
   double endsAt;
   bool completed;
+  friend void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SimAdShow : public ::testing::TestWithParam<ShowCase> {};
@@ -161,6 +163,7 @@ struct SwitchCase {
   const char* name;
   bool initFails, loadFails, showFails;
   std::vector<std::string> events;
+  friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SimAdSwitches : public ::testing::TestWithParam<SwitchCase> {};

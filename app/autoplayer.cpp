@@ -1,4 +1,5 @@
-// Autoplayer: a tap whenever the player's cat is ready and a strike would count.
+// Autoplayer: what is on the screen decides the next tap; each tap lands a reaction time
+// after the moment that called for it.
 #include "app/autoplayer.h"
 
 #include <limits>
@@ -7,10 +8,62 @@
 #include "fighters/ball_manager.h"
 #include "fighters/cat.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
+#include "screens/ui_manager.h"
 
 namespace paw {
 
-Autoplayer::Autoplayer(Runtime& runtime) : runtime_(runtime) {
+namespace {
+
+/// The reaction time a player counts on when timing a ball: the middle of its range.
+constexpr float kExpectedReaction = (Autoplayer::kMinReaction + Autoplayer::kMaxReaction) / 2;
+
+/// Where a thumb taps to play: the middle of the screen, else the nearest spot around it
+/// that no control covers, so the tap is a tap for the game and presses nothing.
+Vec3 EmptySpot() {
+  static constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.4f}, {0.5f, 0.6f}, {0.3f, 0.5f},
+                                    {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.3f},
+                                    {0.7f, 0.7f}, {0.3f, 0.7f}, {0.7f, 0.3f}};
+  const auto width = static_cast<float>(Screen::width());
+  const auto height = static_cast<float>(Screen::height());
+  for (const Vec2& spot : kSpots) {
+    const Vec3 at{width * spot.x, height * spot.y, 0};
+    if (!EventSystem::ControlAt(at)) return at;
+  }
+  return {width * 0.5f, height * 0.5f, 0};
+}
+
+/// A control a player can see and press now.
+bool Pressable(const GameObject* object) {
+  if (!object || !object->activeInHierarchy()) return false;
+  const auto* control = object->GetComponent<Selectable>();
+  return control && control->isActiveAndEnabled() && control->interactable &&
+         control->screenRect().width > 0;
+}
+
+Vec3 CentreOf(const GameObject& object) {
+  const Vec2 centre = object.GetComponent<Selectable>()->screenRect().center();
+  return {centre.x, centre.y, 0};
+}
+
+}  // namespace
+
+void Autoplayer::DeclareSettings() {
+  Settings::Declare(kSeedSetting, kDefaultSeed,
+                    "Seed of the built-in player's reaction times and ball timing (--autoplay)");
+}
+
+namespace {
+/// Neighbouring seeds (1, 2, 3, ...) must give unrelated draws from the first one on: the seed
+/// is spread over the generator's whole state.
+std::mt19937 SeededGenerator(std::uint32_t seed) {
+  std::seed_seq spread{seed};
+  return std::mt19937(spread);
+}
+}  // namespace
+
+Autoplayer::Autoplayer(Runtime& runtime, std::uint32_t seed)
+    : runtime_(runtime), judgement_(SeededGenerator(seed)) {
   runtime_.AddObserver(*this);
   // Made after a load, it finds that scene's fighters at once.
   OnSceneLoaded(runtime_.activeSceneName());
@@ -25,34 +78,123 @@ void Autoplayer::OnSceneLoaded(std::string_view) {
   animals_.clear();
   throwers_.clear();
   judged_.clear();
+  // A tap meant for the old scene is not given to the new one; a finger that is down still
+  // lifts when due.
+  plan_.reset();
   for (Cat* cat : FindObjectsOfType<Cat>(/*includeInactive=*/true))
     cats_.emplace_back(cat);
   for (Animal* animal : FindObjectsOfType<Animal>(/*includeInactive=*/true))
     animals_.emplace_back(animal);
   for (BallManager* thrower : FindObjectsOfType<BallManager>(/*includeInactive=*/true))
     throwers_.emplace_back(thrower);
+  screens_ = FindObjectOfType<UIManager>(/*includeInactive=*/true);
+  noThanks_ = GameObject::Find("NoThanksButton", /*includeInactive=*/true);
+  nextStage_ = GameObject::Find("NextStageButton", /*includeInactive=*/true);
+  tryAgain_ = GameObject::Find("TryAgainButton", /*includeInactive=*/true);
 }
 
 void Autoplayer::OnFrameEnd() {
-  for (const Ref<Cat>& ref : cats_) {
-    Cat* cat = ref.get();
-    if (!cat || !cat->gameObject().activeInHierarchy()) continue;
-    if (!cat->isPlayer || cat->currentState != CatState::Normal) continue;
-    if (!StrikeCounts(*cat)) return;
-    InputFrame& next = runtime_.nextInput();
-    // Screen centre: where a thumb would tap.
-    next.pointerPosition = {Screen::width() * 0.5f, Screen::height() * 0.5f, 0};
-    next.pointerDown = true;
-    ++taps_;
+  const double now = Time::realtimeSinceStartup();
+  InputFrame& next = runtime_.nextInput();
+  if (fingerDown_) {
+    if (now < liftAt_) return;
+    next.pointerPosition = fingerAt_;
+    next.pointerHeld = false;
+    next.pointerUp = true;
+    fingerDown_ = false;
     return;
   }
+  if (plan_) {
+    // The next frame ends about one frame time from now: the tap lands in the first frame
+    // that ends at or after its due time.
+    if (now + Time::unscaledDeltaTime() >= plan_->due) Land(next, now);
+    return;
+  }
+  Decide(now);
+}
+
+void Autoplayer::Decide(double now) {
+  if (const UIManager* screens = screens_.get()) {
+    if (GameObject* control = ResultControl()) {
+      // A press that has not answered yet is given time before the control is pressed again.
+      if (control != pressed_.get() || now >= pressedAt_ + kPressAgainAfter)
+        PlanTap(Aim::Control, now, CentreOf(*control), control);
+      return;
+    }
+    const GameObject* shown = screens->selectedUI.get();
+    if (!shown || !shown->activeInHierarchy()) return;
+    if (shown == screens->mainUI.get()) {
+      PlanTap(Aim::Start, now, EmptySpot());
+      return;
+    }
+    // Paused, or on a screen of the shop: nothing to fight for.
+    if (shown != screens->inGameUI.get()) return;
+  }
+  Cat* cat = ReadyPlayerCat();
+  if (!cat || !StrikeCounts(*cat)) return;
+  ++decisions_;
+  PlanTap(Aim::Strike, now, EmptySpot());
+}
+
+void Autoplayer::PlanTap(Aim aim, double now, Vec3 at, GameObject* control) {
+  Plan plan;
+  plan.aim = aim;
+  plan.decidedAt = now;
+  plan.due = now + DrawReaction();
+  plan.at = at;
+  plan.control = control;
+  plan_ = plan;
+}
+
+void Autoplayer::Land(InputFrame& next, double now) {
+  Plan plan = std::move(*plan_);
+  plan_.reset();
+  if (plan.aim == Aim::Control) {
+    // The control went away meanwhile, or another one came up over it (a continue offer):
+    // the player looks again instead of pressing.
+    GameObject* control = plan.control.get();
+    if (!control || control != ResultControl()) return;
+    plan.at = CentreOf(*control);
+    pressed_ = control;
+    pressedAt_ = now;
+  }
+  next.pointerPosition = plan.at;
+  next.pointerDown = true;
+  next.pointerHeld = true;
+  fingerDown_ = true;
+  fingerAt_ = plan.at;
+  liftAt_ = plan.aim == Aim::Control ? now + kButtonHold : now;
+  lastReaction_ = now + Time::unscaledDeltaTime() - plan.decidedAt;
+  (plan.aim == Aim::Control ? presses_ : taps_) += 1;
+}
+
+float Autoplayer::DrawReaction() {
+  std::uniform_real_distribution<float> reaction(kMinReaction, kMaxReaction);
+  return reaction(judgement_);
+}
+
+Cat* Autoplayer::ReadyPlayerCat() const {
+  for (const Ref<Cat>& ref : cats_) {
+    Cat* cat = ref.get();
+    if (!cat || !cat->gameObject().activeInHierarchy() || !cat->isPlayer) continue;
+    return cat->currentState == CatState::Normal ? cat : nullptr;
+  }
+  return nullptr;
+}
+
+GameObject* Autoplayer::ResultControl() const {
+  // A continue offer is declined first; then the way on: the next stage after a win, the
+  // same stage again after a loss.
+  for (const Ref<GameObject>& control : {noThanks_, nextStage_, tryAgain_})
+    if (Pressable(control.get())) return control.get();
+  return nullptr;
 }
 
 bool Autoplayer::StrikeCounts(const Cat& cat) {
   for (const Ref<Animal>& ref : animals_) {
     const Animal* animal = ref.get();
     if (!animal || !animal->gameObject().activeInHierarchy()) continue;
-    // Only an idle animal loses energy to a touch.
+    // Only an idle animal loses energy to a touch: it stands in its idle pose.
     return animal->currentState == AnimalState::Normal && !animal->isAttackTime;
   }
   for (const Ref<BallManager>& ref : throwers_) {
@@ -89,7 +231,9 @@ bool Autoplayer::BallAboutToMeetThePaw(const Cat& cat, const BallManager& throwe
       next = &judged;
     }
   }
-  if (!next || soonest > kSwingLead) return false;
+  // The tap is started ahead of the swing by the reaction time the player expects of itself;
+  // the one it draws decides how early or late it really lands.
+  if (!next || soonest > kSwingLead + kExpectedReaction) return false;
   next->swung = true;
   return true;
 }

@@ -1,11 +1,24 @@
-// Autoplayer: the built-in player of --autoplay. At the end of each frame it looks at the
-// player's cat and, when the cat is in Normal and a strike would count, taps in the next
-// frame. Against a cat it strikes as soon as it can; against an animal only while the animal
-// stands idle (a strike into an attack would only hurt the cat); against the balls when the
-// nearest incoming ball is about to meet the paw's swing. The fighters are found once per
-// scene load and watched through Refs.
+// Autoplayer: the built-in player of --autoplay, playing the whole game as a person would.
+// On the main screen it taps empty space to start the fight. In the fight it taps when the
+// player's cat stands ready and a strike would count: against a cat as soon as it can;
+// against an animal only while the animal stands idle (a strike into an attack would only
+// hurt the cat); against the balls when the nearest incoming ball is about to meet the paw's
+// swing, judged with an error of its own per ball. Once a result's buttons appear it presses
+// "NextStageButton" when shown, else "TryAgainButton", and declines a continue offer with
+// "NoThanksButton", so it goes on from stage to stage.
+//
+// What it may know is what a player sees on the screen, plus timing: the screen shown and
+// its buttons, the fighters' poses (ready, striking, attacking, beaten) and positions, the
+// balls in flight with their speed, the energy bars. It reads nothing else of the game.
+// Between seeing a moment and its tap landing lies a reaction time drawn for each decision
+// from its own generator (seeded by the setting Autoplayer.seed, so win rates can be measured
+// over seeds); for a ball it starts its tap ahead by the reaction time it expects of itself.
+// Presses are made with the pointer: down on the centre of the control, up a moment later.
+// The scene's objects are found once per scene load and watched through Refs.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -18,6 +31,7 @@ class Animal;
 class Ball;
 class BallManager;
 class Cat;
+class UIManager;
 
 class Autoplayer final : public RuntimeObserver {
  public:
@@ -27,17 +41,37 @@ class Autoplayer final : public RuntimeObserver {
   static constexpr float kSwingLead = 0.10f;
   /// How far off the judged arrival of a ball may be, as a share of the time it needs.
   static constexpr float kTimingError = 0.6f;
+  /// Bounds of the reaction time, seconds from seeing a moment to the tap landing.
+  static constexpr float kMinReaction = 0.15f;
+  static constexpr float kMaxReaction = 0.30f;
+  /// How long a finger rests on a button before it lifts, seconds.
+  static constexpr float kButtonHold = 0.08f;
+  /// How long a player waits for a pressed button to answer before pressing it again.
+  static constexpr float kPressAgainAfter = 1.0f;
+  /// The setting that seeds the generator, and its default.
+  static constexpr char kSeedSetting[] = "Autoplayer.seed";
+  static constexpr int kDefaultSeed = 20261223;
+
+  /// Declares Autoplayer.seed; before the command line is read.
+  static void DeclareSettings();
 
   /// Watches `runtime` until destroyed.
-  explicit Autoplayer(Runtime& runtime);
+  explicit Autoplayer(Runtime& runtime, std::uint32_t seed = kDefaultSeed);
   ~Autoplayer() override;
   Autoplayer(const Autoplayer&) = delete;
   Autoplayer& operator=(const Autoplayer&) = delete;
 
   void OnSceneLoaded(std::string_view name) override;
   void OnFrameEnd() override;
-  /// Taps given so far.
+
+  /// Moments in the fight judged worth a strike, each followed by one tap.
+  int decisions() const { return decisions_; }
+  /// Taps landed so far: strikes, and the taps that started a fight.
   int taps() const { return taps_; }
+  /// Controls pressed so far (next stage, try again, no thanks).
+  int presses() const { return presses_; }
+  /// Real time from the last decision to its tap landing.
+  double lastReaction() const { return lastReaction_; }
 
  private:
   // A thrown ball as the player sees it: how wrong its timing of this one is, and whether it
@@ -47,10 +81,25 @@ class Autoplayer final : public RuntimeObserver {
     float error = 0;
     bool swung = false;
   };
+  // A tap on its way: where it lands, when, and what it is for.
+  enum class Aim { Strike, Start, Control };
+  struct Plan {
+    Aim aim = Aim::Strike;
+    double decidedAt = 0;
+    double due = 0;
+    Vec3 at;
+    Ref<GameObject> control;
+  };
 
+  void Decide(double now);
+  void Land(InputFrame& next, double now);
+  void PlanTap(Aim aim, double now, Vec3 at, GameObject* control = nullptr);
+  Cat* ReadyPlayerCat() const;
+  GameObject* ResultControl() const;
   bool StrikeCounts(const Cat& cat);
   bool BallAboutToMeetThePaw(const Cat& cat, const BallManager& thrower);
   JudgedBall& Judge(const Ball& ball);
+  float DrawReaction();
 
   Runtime& runtime_;
   // Every fighter of the scene, active or not, in creation order.
@@ -58,8 +107,22 @@ class Autoplayer final : public RuntimeObserver {
   std::vector<Ref<Animal>> animals_;
   std::vector<Ref<BallManager>> throwers_;
   std::vector<JudgedBall> judged_;
-  std::minstd_rand judgement_{20261223};
+  // The screens and the result controls; empty in a scene without a screen manager.
+  Ref<UIManager> screens_;
+  Ref<GameObject> noThanks_, nextStage_, tryAgain_;
+  // The control pressed last and when its press landed.
+  Ref<GameObject> pressed_;
+  double pressedAt_ = 0;
+  std::mt19937 judgement_;
+  std::optional<Plan> plan_;
+  // A finger resting on the screen, and when it lifts.
+  bool fingerDown_ = false;
+  double liftAt_ = 0;
+  Vec3 fingerAt_;
+  int decisions_ = 0;
   int taps_ = 0;
+  int presses_ = 0;
+  double lastReaction_ = 0;
 };
 
 }  // namespace paw

@@ -121,7 +121,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   app.set_version_flag("--version", kVersionLine);
 
   AppOptions options;
-  std::string dtText, framesText, dataDir, scene, inputFile, traceFile, screenshot;
+  std::string dtText, framesText, stagesText, dataDir, scene, inputFile, traceFile, screenshot;
   std::vector<std::string> sets;
   bool helpSettings = false;
 
@@ -130,6 +130,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   app.add_option("--dt", dtText, "Frame time in seconds (headless default 1/60)")
       ->type_name("SECONDS");
   app.add_option("--frames", framesText, "Stop after N frames")->type_name("N");
+  app.add_option("--stages", stagesText,
+                 "Stop after N settled stages (result shown and settled; N of 1 or more)")
+      ->type_name("N");
   app.add_option("--input", inputFile, "Scripted input, JSON lines: {\"frame\":F, ...}")
       ->type_name("FILE");
   app.add_option("--trace", traceFile, "Write JSON lines of what happens to FILE")
@@ -142,7 +145,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
       ->allow_extra_args(false);
   app.add_flag("--help-settings", helpSettings, "List every setting with its type and default");
   app.add_option("--scene", scene, "Start in another registered scene")->type_name("NAME");
-  app.add_flag("--autoplay", options.autoplay, "A built-in player taps to fight");
+  app.add_flag("--autoplay", options.autoplay,
+               "A built-in player taps to fight and presses the result controls");
   app.add_option("--screenshot", screenshot,
                  "With a window: write a PNG of the frame given by --frames, then exit")
       ->type_name("FILE");
@@ -177,6 +181,12 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     if (!frames)
       return Usage("--frames wants a whole number of 0 or more, got " + Quoted(framesText));
     options.frames = *frames;
+  }
+  if (app.count("--stages")) {
+    auto stages = ParseCount(stagesText);
+    if (!stages || *stages < 1)
+      return Usage("--stages wants a whole number of 1 or more, got " + Quoted(stagesText));
+    options.stages = *stages;
   }
 
   for (const auto& assignment : sets) {

@@ -17,13 +17,15 @@ struct AppOptions {
   double dt = 1.0 / 60.0;
   /// Stop after this many frames; without it a headless run goes on until the game quits.
   std::optional<int> frames;
+  /// Stop after this many settled stages (result buttons shown, stage gold paid).
+  std::optional<int> stages;
   std::filesystem::path dataDir;
   std::string scene = kStartScene;
   std::optional<std::filesystem::path> inputFile;
   std::optional<std::filesystem::path> traceFile;
   /// With a window: a PNG of frame `frames`, then the run ends.
   std::optional<std::filesystem::path> screenshot;
-  /// A built-in player taps whenever the player's cat can strike.
+  /// A built-in player taps to start and to fight, and presses the result controls.
   bool autoplay = false;
 };
 

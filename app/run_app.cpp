@@ -4,6 +4,7 @@
 // services, which it owns and destroys after its objects, since those may still call them.
 #include "app/run_app.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "app/review_dialog.h"
 #include "app/save_notice.h"
 #include "app/services_setup.h"
+#include "app/stage_limit.h"
+#include "app/stage_trace.h"
 #include "app/trace_writer.h"
 #include "app/tracing_store.h"
 #include "app/usage_error.h"
@@ -107,9 +110,18 @@ int RunGame(const AppOptions& options) {
   SdlHaptics& haptics = *sdlHaptics;
   Services::Set<IHaptics>(std::move(sdlHaptics));
   std::optional<FightTrace> fightTrace;
-  if (trace) fightTrace.emplace(*trace, runtime, physics, &haptics);
+  std::optional<StageTrace> stageTrace;
+  if (trace) {
+    fightTrace.emplace(*trace, runtime, physics, &haptics);
+    stageTrace.emplace(*trace, runtime);
+  }
   std::optional<Autoplayer> autoplayer;
-  if (options.autoplay) autoplayer.emplace(runtime);
+  if (options.autoplay)
+    autoplayer.emplace(runtime,
+                       static_cast<std::uint32_t>(Settings::GetInt(Autoplayer::kSeedSetting)));
+  // The run ends after the frame in which the last asked-for stage was settled.
+  std::optional<StageLimit> stageLimit;
+  if (options.stages) stageLimit.emplace(runtime, *options.stages);
   InputScript::Hooks hooks{[&runtime](bool hasFocus) { runtime.PostFocus(hasFocus); },
                            [&clock](double seconds) { clock.Advance(seconds); },
                            [](const std::string& name) { UiSystem::Instance().QueueClick(name); }};
@@ -156,6 +168,7 @@ int RunGame(const AppOptions& options) {
 int RunApp(int argc, const char* const* argv) {
   RegisterScenes();
   DeclareServiceSettings();
+  Autoplayer::DeclareSettings();
   CommandLine::Result parsed = CommandLine::Parse(argc, argv);
   std::cout << parsed.out << std::flush;
   if (!parsed.err.empty()) std::cerr << "pawstrike: " << parsed.err << "\n";

@@ -72,7 +72,13 @@ void TraceWriter::Failed(int errorNumber) {
 }
 
 void TraceWriter::OnSceneLoaded(std::string_view name) {
-  Write("scene", {{"name", std::string(name)}});
+  nlohmann::ordered_json fields = {{"name", std::string(name)}};
+  if (sceneDetails_) sceneDetails_(fields);
+  Write("scene", std::move(fields));
+}
+
+void TraceWriter::SetSceneDetails(std::function<void(nlohmann::ordered_json&)> details) {
+  sceneDetails_ = std::move(details);
 }
 
 }  // namespace paw

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -35,7 +36,11 @@ class TraceWriter final : public RuntimeObserver {
   /// trace writes nothing more after that; the run goes on and reports it at the end.
   const std::optional<std::string>& error() const { return error_; }
 
+  /// Writes the "scene" event: the name, then what the scene details add.
   void OnSceneLoaded(std::string_view name) override;
+  /// Adds fields to every later "scene" event, read from the scene just woken (the stage's
+  /// level and opponent); empty: the name alone.
+  void SetSceneDetails(std::function<void(nlohmann::ordered_json&)> details);
 
  private:
   void Failed(int errorNumber);
@@ -44,6 +49,7 @@ class TraceWriter final : public RuntimeObserver {
   std::FILE* out_ = nullptr;
   std::optional<std::string> error_;
   int logSink_ = -1;
+  std::function<void(nlohmann::ordered_json&)> sceneDetails_;
 };
 
 }  // namespace paw

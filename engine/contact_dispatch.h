@@ -40,11 +40,20 @@ struct ContactBuffer {
 /// object: side A first, then side B, event by event in the buffer's order.
 class ContactDispatcher {
  public:
+  /// A touching pair reports at most this many points in a step (one Bullet manifold).
+  static constexpr size_t kPointsPerEvent = 4;
+
+  ContactDispatcher() {
+    toA_.contacts.reserve(kPointsPerEvent);
+    toB_.contacts.reserve(kPointsPerEvent);
+  }
   void Dispatch(const ContactBuffer& buffer);
 
  private:
   void Send(GameObject& target, const Collision& collision, bool begins);
-  // Reused from event to event, so handing out contacts allocates nothing once warm.
+  // Reused from event to event, with room for a whole manifold from the start, so handing
+  // out contacts allocates nothing even when a pair first touches at all four points late
+  // in a fight.
   Collision toA_, toB_;
 };
 

@@ -1,9 +1,11 @@
 // MeshBuilder: the primitive meshes the scenes are made of. Every triangle is wound so that
 // Cross(b - a, c - a) points out of the solid, the convention RecalculateNormals uses.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 
 #include "platform/render.h"
 
@@ -142,6 +144,118 @@ std::shared_ptr<Mesh> MeshBuilder::Plane(float size, int divisions) {
     }
   }
   return Finish("Plane", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments) {
+  segments = std::max(segments, 3);
+  const float half = height * 0.5f;
+  std::vector<Vec3> vertices, normals;
+  std::vector<int> triangles;
+  auto ring = [&](int s) {
+    const float az = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+    return Vec3{std::cos(az), 0, std::sin(az)};
+  };
+  // The sides: each segment has its own tip vertex, so the tip's normal leans the segment's
+  // way instead of pointing straight up.
+  auto sideNormal = [&](Vec3 out) {
+    return Vec3{out.x * height, radius, out.z * height}.normalized();
+  };
+  for (int s = 0; s < segments; ++s) {
+    const Vec3 a = ring(s), b = ring(s + 1);
+    const Vec3 middle = (a + b).normalized();
+    const int base = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), {{0, half, 0},
+                                     Vec3{b.x * radius, -half, b.z * radius},
+                                     Vec3{a.x * radius, -half, a.z * radius}});
+    normals.insert(normals.end(), {sideNormal(middle), sideNormal(b), sideNormal(a)});
+    triangles.insert(triangles.end(), {base, base + 1, base + 2});
+  }
+  // The base: a fan about its centre, facing down.
+  const int centre = static_cast<int>(vertices.size());
+  vertices.push_back({0, -half, 0});
+  normals.push_back({0, -1, 0});
+  for (int s = 0; s <= segments; ++s) {
+    const Vec3 out = ring(s);
+    vertices.push_back({out.x * radius, -half, out.z * radius});
+    normals.push_back({0, -1, 0});
+  }
+  for (int s = 0; s < segments; ++s)
+    triangles.insert(triangles.end(), {centre, centre + 1 + s, centre + 2 + s});
+  return Finish("Cone", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<Vec2>& profile, int segments) {
+  segments = std::max(segments, 3);
+  const int rows = static_cast<int>(profile.size());
+  std::vector<Vec3> vertices, normals;
+  if (rows < 2) return Finish("Lathe", {}, {}, {});
+  for (int i = 0; i < rows; ++i) {
+    const Vec2 p = profile[static_cast<size_t>(i)];
+    const Vec2 below = profile[static_cast<size_t>(std::max(i - 1, 0))];
+    const Vec2 above = profile[static_cast<size_t>(std::min(i + 1, rows - 1))];
+    // Across the profile's direction, outward; a closed end points straight down or up.
+    Vec2 n{above.y - below.y, below.x - above.x};
+    if (p.x <= 0 && i == 0) n = {0, -1};
+    if (p.x <= 0 && i == rows - 1) n = {0, 1};
+    const float length = std::sqrt(n.x * n.x + n.y * n.y);
+    n = length > 1e-12f ? Vec2{n.x / length, n.y / length} : Vec2{1, 0};
+    for (int s = 0; s <= segments; ++s) {
+      const float az = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      const float c = std::cos(az), sn = std::sin(az);
+      vertices.push_back({p.x * c, p.y, p.x * sn});
+      normals.push_back({n.x * c, n.y, n.x * sn});
+    }
+  }
+  const int stride = segments + 1;
+  std::vector<int> triangles;
+  for (int row = 0; row + 1 < rows; ++row) {
+    // A band that meets a pole is a fan: its triangle along the pole would have no area.
+    const bool upperIsPole = profile[static_cast<size_t>(row + 1)].x <= 0;
+    const bool lowerIsPole = profile[static_cast<size_t>(row)].x <= 0;
+    for (int s = 0; s < segments; ++s) {
+      // As in the capsule: a, b on the upper row, c, d on the row below.
+      int c = row * stride + s, d = c + 1, a = c + stride, b = a + 1;
+      if (!upperIsPole) triangles.insert(triangles.end(), {a, b, c});
+      if (!lowerIsPole) triangles.insert(triangles.end(), {b, d, c});
+    }
+  }
+  return Finish("Lathe", std::move(vertices), std::move(normals), std::move(triangles));
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Combine(const std::vector<MeshPiece>& pieces, std::string name) {
+  std::vector<Vec3> vertices, normals;
+  std::vector<std::vector<int>> subMeshes;
+  for (const MeshPiece& piece : pieces) {
+    if (!piece.mesh) continue;
+    const Vec3 s = piece.scale;
+    auto inverse = [](float f) { return std::abs(f) > 1e-12f ? 1 / f : 0.0f; };
+    const Vec3 normalScale{inverse(s.x), inverse(s.y), inverse(s.z)};
+    const int offset = static_cast<int>(vertices.size());
+    for (Vec3 v : piece.mesh->vertices())
+      vertices.push_back(piece.position + piece.rotation * Scale(v, s));
+    for (Vec3 n : piece.mesh->normals())
+      normals.push_back((piece.rotation * Scale(n, normalScale)).normalized());
+    // A piece with fewer normals than vertices (one still being edited) keeps the lists in
+    // step: its vertices without a normal face up.
+    normals.resize(vertices.size(), Vec3::up());
+    const size_t slot = static_cast<size_t>(std::max(piece.subMesh, 0));
+    if (subMeshes.size() <= slot) subMeshes.resize(slot + 1);
+    std::vector<int> triangles = piece.mesh->triangles();
+    const bool mirrored = s.x * s.y * s.z < 0;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+      if (mirrored) std::swap(triangles[i + 1], triangles[i + 2]);
+      for (size_t k = 0; k < 3; ++k)
+        subMeshes[slot].push_back(triangles[i + k] + offset);
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = std::move(name);
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetNormals(std::move(normals));
+  for (size_t i = 0; i < subMeshes.size(); ++i)
+    mesh->SetTriangles(std::move(subMeshes[i]), static_cast<int>(i));
+  mesh->RecalculateBounds();
+  return mesh;
 }
 
 }  // namespace paw

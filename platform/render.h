@@ -231,6 +231,16 @@ class Light : public Behaviour<Light> {
   bool shadows = true;
 };
 
+/// One mesh placed into a combined mesh: stretched by `scale`, turned by `rotation`, then moved
+/// to `position`; all its triangles go to sub-mesh `subMesh` of the result.
+struct MeshPiece {
+  std::shared_ptr<Mesh> mesh;
+  Vec3 position{};
+  Quat rotation = Quat::identity();
+  Vec3 scale = Vec3::one();
+  int subMesh = 0;
+};
+
 /// Mesh builders; every mesh has normals and bounds.
 class MeshBuilder {
  public:
@@ -241,6 +251,17 @@ class MeshBuilder {
   static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 16);
   /// A square in the xz plane facing up.
   static std::shared_ptr<Mesh> Plane(float size = 10, int divisions = 1);
+  /// A cone along y with its base at -height / 2 and its tip at +height / 2: smooth sides,
+  /// a flat base.
+  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 16);
+  /// A solid turned about y from a profile drawn from the bottom up: each point is (x = radius,
+  /// y = height). An end point of radius 0 closes that end in a pole; normals follow the
+  /// profile's slope, so a smooth profile gives a smooth solid.
+  static std::shared_ptr<Mesh> Lathe(const std::vector<Vec2>& profile, int segments = 16);
+  /// One mesh made of many, so that a figure of many rounded pieces draws as a few meshes.
+  /// Normals follow each piece's stretch; a mirroring stretch keeps the faces outward.
+  static std::shared_ptr<Mesh> Combine(const std::vector<MeshPiece>& pieces,
+                                       std::string name = "Combined");
 };
 
 }  // namespace paw

@@ -13,6 +13,7 @@
 #include "fighters/cat_collider.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "scenes/cat_look.h"
 #include "scenes/rig_builder.h"
 
 namespace paw {
@@ -87,66 +88,15 @@ std::string Key(const std::string& cat, const char* field) {
   return cat + "." + field;
 }
 
-// Colours of the cats, one entry per colour in each list.
-struct Palette {
-  std::vector<std::shared_ptr<Material>> body, fur, eye;
-  std::shared_ptr<Material> eyeWhite;
-};
-Palette MakePalette() {
-  Palette p;
-  const std::array<std::pair<const char*, Color>, 4> coats{{{"Ginger", {0.93f, 0.55f, 0.22f, 1}},
-                                                            {"Grey", {0.55f, 0.56f, 0.60f, 1}},
-                                                            {"Black", {0.12f, 0.12f, 0.14f, 1}},
-                                                            {"Cream", {0.95f, 0.90f, 0.78f, 1}}}};
-  const std::array<Color, 4> eyes{{{0.35f, 0.75f, 0.25f, 1},
-                                   {0.30f, 0.55f, 0.95f, 1},
-                                   {0.95f, 0.70f, 0.15f, 1},
-                                   {0.80f, 0.40f, 0.15f, 1}}};
-  for (size_t i = 0; i < coats.size(); ++i) {
-    const auto& [name, c] = coats[i];
-    p.body.push_back(MakeMaterial(std::string(name) + "Body", c));
-    p.fur.push_back(
-        MakeMaterial(std::string(name) + "Fur", {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, 1}));
-    p.eye.push_back(MakeMaterial("Iris" + std::to_string(i), eyes[i]));
-  }
-  p.eyeWhite = MakeMaterial("EyeWhite", Color::white());
-  return p;
-}
-
-// An eye: the white in sub-mesh 0, the iris in sub-mesh 1, so the renderer has two slots.
-std::shared_ptr<Mesh> EyeMesh() {
-  auto white = MeshBuilder::Icosphere(0.035f, 1);
-  auto iris = MeshBuilder::Icosphere(0.02f, 1);
-  std::vector<Vec3> vertices = white->vertices();
-  std::vector<Vec3> normals = white->normals();
-  const int offset = static_cast<int>(vertices.size());
-  for (Vec3 v : iris->vertices())
-    vertices.push_back(v + Vec3{0, 0, 0.022f});
-  for (Vec3 n : iris->normals())
-    normals.push_back(n);
-  std::vector<int> irisTriangles = iris->triangles();
-  for (int& i : irisTriangles)
-    i += offset;
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "Eye";
-  mesh->SetVertices(std::move(vertices));
-  mesh->SetNormals(std::move(normals));
-  mesh->SetTriangles(white->triangles(), 0);
-  mesh->SetTriangles(std::move(irisTriangles), 1);
-  mesh->RecalculateBounds();
-  return mesh;
-}
-
 // Which side of a strike a body part is on: the striking arm and paw are never hurt by
 // the other cat's parts.
 enum class PartRole { Struck, Striking };
 
-// The cat's own additions to the kit: hit receivers, the body and fur colours that
-// SelectColor changes, the springs released on death, and its legs.
+// The cat's own additions to the kit: hit receivers, the springs released on death, and its
+// legs.
 class CatParts {
  public:
-  CatParts(Cat& cat, RigBuilder& rig, const Palette& palette)
-      : cat_(cat), rig_(rig), palette_(palette) {}
+  CatParts(Cat& cat, RigBuilder& rig, CatLook& look) : cat_(cat), rig_(rig), look_(look) {}
 
   void HitReceiver(GameObject& part, PartRole role) {
     auto& receiver = part.AddComponent<CatCollider>();
@@ -154,15 +104,11 @@ class CatParts {
     receiver.isAttack = role == PartRole::Striking;
   }
 
-  // A body part covered in the body colour.
-  void BodySkin(GameObject& part, std::shared_ptr<Mesh> mesh) {
-    cat_.catBodys.push_back(
-        Ref<SkinnedMeshRenderer>(&rig_.AddSkin(part, std::move(mesh), {palette_.body[0]})));
-  }
-
-  void FurSkin(GameObject& part, std::shared_ptr<Mesh> mesh) {
-    cat_.catFurs.push_back(
-        Ref<SkinnedMeshRenderer>(&rig_.AddSkin(part, std::move(mesh), {palette_.fur[0]})));
+  /// Fixes `part` to `to` until the cat is beaten.
+  void BreakAway(GameObject& part, Rigidbody& to) {
+    FixedJoint& joint = rig_.AddFixedJoint(part);
+    joint.connectedBody = Ref<Rigidbody>(&to);
+    cat_.fixedJoints.push_back(Ref<FixedJoint>(&joint));
   }
 
   void Spring(GameObject& part, Rigidbody& mover, float spring, float damper) {
@@ -170,20 +116,22 @@ class CatParts {
         Ref<SpringJoint>(&rig_.AddSpringJoint(part, mover, spring, damper)));
   }
 
-  void Leg(const std::string& name, Vec3 top, float length, Rigidbody& torso, float mass) {
+  void Leg(const std::string& name, Vec3 top, float length, Rigidbody& torso, float mass,
+           CatLook::LegKind kind) {
     GameObject& leg = rig_.Part(name, top - Vec3{0, length * 0.5f, 0});
     rig_.AddBody(leg, mass);
     rig_.AddCapsule(leg, kLegRadius, length);
     HitReceiver(leg, PartRole::Struck);
-    // Stiff legs: a beaten cat drops onto them instead of sprawling into its opponent.
-    rig_.AddCharacterJoint(leg, torso, top, {.twist = 10, .swing1 = 20, .swing2 = 15});
-    BodySkin(leg, MeshBuilder::Capsule(kLegRadius, length, 12));
+    // Held stiff to the torso by a fixed joint: released with the others when the cat is
+    // beaten, so the legs come off as it falls apart.
+    BreakAway(leg, torso);
+    look_.Leg(leg, kLegRadius, length, kind);
   }
 
  private:
   Cat& cat_;
   RigBuilder& rig_;
-  const Palette& palette_;
+  CatLook& look_;
 };
 
 }  // namespace
@@ -224,8 +172,15 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
     cat.maxAttackRand = Settings::GetInt(Key(name, "maxAttackRand"));
   }
   RigBuilder rig(root);
-  const Palette palette = MakePalette();
-  CatParts parts(cat, rig, palette);
+  CatPalette palette = MakeCatPalette();
+  if (placement.side == CatSide::Opponent) {
+    // The opponent never wears the player's ginger coat: its colours start at the next one.
+    palette.body.erase(palette.body.begin());
+    palette.fur.erase(palette.fur.begin());
+    palette.eye.erase(palette.eye.begin());
+  }
+  CatLook look(cat, rig, palette);
+  CatParts parts(cat, rig, look);
   cat.bodyMaterials = palette.body;
   cat.furMaterials = palette.fur;
   cat.eyeMaterials = palette.eye;
@@ -235,51 +190,43 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
   Rigidbody& torsoBody = rig.AddBody(torso, v.torsoMass);
   rig.AddBox(torso, kTorsoSize);
   parts.HitReceiver(torso, PartRole::Struck);
-  parts.BodySkin(torso, MeshBuilder::Box(kTorsoSize));
+  look.Torso(torso, kTorsoSize);
   cat.fixedJoints.push_back(Ref<FixedJoint>(&rig.AddFixedJoint(torso)));
-  parts.FurSkin(rig.Attachment("Fur", torso, {}),
-                MeshBuilder::Box(kTorsoSize + Vec3{0.03f, 0.03f, 0.03f}));
 
   // Head on its neck, pulled by the head mover.
   GameObject& head = rig.Part("Head", kHeadCenter);
   rig.AddBody(head, v.headMass);
   rig.AddSphere(head, kHeadRadius);
   parts.HitReceiver(head, PartRole::Struck);
-  parts.BodySkin(head, MeshBuilder::Icosphere(kHeadRadius, 2));
+  look.Head(head, kHeadRadius);
   rig.AddCharacterJoint(head, torsoBody, kNeck, {.twist = 30, .swing1 = 30, .swing2 = 30});
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& eye = rig.Attachment(side < 0 ? "EyeL" : "EyeR", head,
-                                     {side * 0.05f, 0.03f, kHeadRadius - 0.02f});
-    auto& look = rig.AddSkin(eye, EyeMesh(), {palette.eyeWhite, palette.eye[0]});
-    cat.catEyes.push_back(Ref<SkinnedMeshRenderer>(&look));
-  }
 
   // Legs; the right front leg is the striking arm, with the paw at its end.
-  parts.Leg("FrontLegL", kShoulderL, kFrontLegLength, torsoBody, v.legMass);
+  parts.Leg("FrontLegL", kShoulderL, kFrontLegLength, torsoBody, v.legMass,
+            CatLook::LegKind::Front);
   GameObject& arm = rig.Part("FrontLegR", kShoulderR - Vec3{0, kArmLength * 0.5f, 0});
   Rigidbody& armBody = rig.AddBody(arm, v.legMass);
   rig.AddCapsule(arm, kArmRadius, kArmLength);
   // The arm swings with the paw and strikes with it.
   parts.HitReceiver(arm, PartRole::Striking);
-  parts.BodySkin(arm, MeshBuilder::Capsule(kArmRadius, kArmLength, 12));
+  look.Arm(arm, kArmRadius, kArmLength);
   rig.AddCharacterJoint(arm, torsoBody, kShoulderR, {.twist = 20, .swing1 = 110, .swing2 = 25});
   const Vec3 wrist = kShoulderR - Vec3{0, kArmLength, 0};
   GameObject& paw = rig.Part("PawR", wrist - Vec3{0, kPawRadius, 0});
   rig.AddBody(paw, v.pawMass);
   rig.AddSphere(paw, kPawRadius);
   parts.HitReceiver(paw, PartRole::Striking);
-  parts.BodySkin(paw, MeshBuilder::Icosphere(kPawRadius, 1));
+  look.Paw(paw, kPawRadius);
   rig.AddCharacterJoint(paw, armBody, wrist, {.twist = 20, .swing1 = 40, .swing2 = 30});
-  parts.Leg("HindLegL", kHipL, kHindLegLength, torsoBody, v.legMass);
-  parts.Leg("HindLegR", kHipR, kHindLegLength, torsoBody, v.legMass);
+  parts.Leg("HindLegL", kHipL, kHindLegLength, torsoBody, v.legMass, CatLook::LegKind::Hind);
+  parts.Leg("HindLegR", kHipR, kHindLegLength, torsoBody, v.legMass, CatLook::LegKind::Hind);
 
   GameObject& tail = rig.Part("Tail", kTailBase - Vec3{0, 0, kTailLength * 0.5f});
   rig.AddBody(tail, v.tailMass);
   rig.AddCapsule(tail, kTailRadius, kTailLength, CapsuleAxis::Z);
   parts.HitReceiver(tail, PartRole::Struck);
-  rig.AddCharacterJoint(tail, torsoBody, kTailBase,
-                        {.axis = Vec3::forward(), .twist = 20, .swing1 = 40, .swing2 = 40});
-  parts.FurSkin(tail, MeshBuilder::Capsule(kTailRadius, kTailLength, 10));
+  parts.BreakAway(tail, torsoBody);
+  look.Tail(tail, kTailRadius, kTailLength);
 
   // Movers start where the head and the paw are; the targets are fixed in the cat's frame.
   Rigidbody& headMover = rig.AddMover("HeadMover", kHeadCenter);

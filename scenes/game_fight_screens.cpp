@@ -19,7 +19,7 @@ using UiAnchor::kTopLeft;
 using UiAnchor::kTopRight;
 
 namespace {
-constexpr Color kHint{1, 1, 1, 0.85f};
+constexpr Color kHint{1, 0.72f, 0.2f, 0.75f};
 constexpr Color kGem{0.45f, 0.85f, 0.95f, 1};
 constexpr char kSaveMeCountTime[] = "SaveMeUI.countTime";
 }  // namespace
@@ -130,7 +130,7 @@ void BuildResultScreen(const ScreenTargets& to) {
   ui.AddLabel("ScoreLabel", "SCORE", 24, {kCenter, {-90, 110}, {160, 30}}).color =
       Color{0.75f, 0.78f, 0.86f, 1};
   to.ui.score1 = ui.AddLabel("score1", "0", 40, {kCenter, {-90, 70}, {160, 50}});
-  ui.AddCircle("GoldCoin", {kCenter, {50, 70}, {40, 40}}, UiLook::kGold);
+  ui.AddCircle("GoldCoin", {kCenter, {36, 70}, {40, 40}}, UiLook::kGold);
   to.ui.gainGold =
       ui.AddLabel("gainGold", "0", 40, {kCenter, {120, 70}, {120, 50}}, TextAnchor::MiddleLeft);
   ui.AddLabel("GoldLabel", "GOLD WON", 24, {kCenter, {90, 110}, {160, 30}}).color =

@@ -39,13 +39,19 @@ constexpr char kPrizeCount[] = "Shop.prizeCount";
 constexpr char kPlayerEnergy[] = "PlayerCat.energy";
 constexpr char kSaveMeCountTime[] = "SaveMeUI.countTime";
 
-/// The player's energy in a stage: a few of the opponent's hits.
-constexpr float kPlayerEnergyDefault = 10;
+/// The player's energy in a stage: a few of the opponent's attacks.
+constexpr float kPlayerEnergyDefault = 26;
+/// The opponent cat strikes with chance 1/n per physics step, n drawn from [min, max): the
+/// component's 10 to 40 strikes faster than a player can answer.
+constexpr int kEnemyCatAttackOddsMin = 25;
+constexpr int kEnemyCatAttackOddsMax = 50;
 /// Seconds the continue offer waits for an answer.
 constexpr float kContinueSeconds = 5;
 
-// The stage component's tuned values, each a setting "CatGame.<field>". The scene's values
-// differ from the component's defaults where the fight asked for it.
+// The stage component's tuned values, each a setting "CatGame.<field>", measured with
+// scripts/balance. Every contact of a body part counts as a hit, so one strike or one animal
+// attack lands several: the energies are many times the component's defaults, an animal's
+// hit costs about one point, and a fight lasts seconds, not one exchange.
 struct TunedField {
   const char* key;
   float CatGame::*field;
@@ -53,27 +59,41 @@ struct TunedField {
   const char* help;
 };
 constexpr TunedField kTunedFields[] = {
-    {"CatGame.enemyCatEnergyBase", &CatGame::enemyCatEnergyBase, 5,
+    {"CatGame.enemyCatEnergyBase", &CatGame::enemyCatEnergyBase, 45,
      "Opponent cat's energy at level 0"},
-    {"CatGame.enemyCatEnergyMax", &CatGame::enemyCatEnergyMax, 10,
+    {"CatGame.enemyCatEnergyMax", &CatGame::enemyCatEnergyMax, 80,
      "Opponent cat's energy from CatGame.maxStage on"},
-    {"CatGame.animalEnergyBase", &CatGame::animalEnergyBase, 10, "Animal's energy at level 0"},
-    {"CatGame.animalEnergyMax", &CatGame::animalEnergyMax, 20,
+    {"CatGame.animalEnergyBase", &CatGame::animalEnergyBase, 34, "Animal's energy at level 0"},
+    {"CatGame.animalEnergyMax", &CatGame::animalEnergyMax, 50,
      "Animal's energy from CatGame.maxStage on"},
-    {"CatGame.animalAttackBase", &CatGame::animalAttackBase, 2,
+    {"CatGame.animalAttackBase", &CatGame::animalAttackBase, 0.9f,
      "Energy one hit of an animal takes at level 0"},
-    {"CatGame.animalAttackMax", &CatGame::animalAttackMax, 3,
+    {"CatGame.animalAttackMax", &CatGame::animalAttackMax, 1.4f,
      "Energy one hit of an animal takes from CatGame.maxStage on"},
     {"CatGame.ballEnergyBase", &CatGame::ballEnergyBase, 5,
      "Balls to beat at level 0 (one energy each)"},
     {"CatGame.ballEnergyMax", &CatGame::ballEnergyMax, 10,
      "Balls to beat from CatGame.maxStage on"},
-    {"CatGame.ballAttackBase", &CatGame::ballAttackBase, 1,
+    {"CatGame.ballAttackBase", &CatGame::ballAttackBase, 4.5f,
      "Energy a ball that reaches the cat takes at level 0"},
-    {"CatGame.ballAttackMax", &CatGame::ballAttackMax, 5,
+    {"CatGame.ballAttackMax", &CatGame::ballAttackMax, 12,
      "Energy a ball that reaches the cat takes from CatGame.maxStage on"},
 };
 constexpr char kMaxStage[] = "CatGame.maxStage";
+
+// The animals' attack odds, each a setting "<Animal>.<field>": an attack starts with chance
+// 1/n in each idle physics step, n drawn once per stage from [min, max). The component's
+// range of 0 to 100 can draw an animal that attacks every few steps, which no player can
+// answer.
+struct AnimalOdds {
+  int min, max;
+};
+/// By AnimalKind: the larger animals land more hits per attack, so they attack less often.
+constexpr AnimalOdds kAnimalAttackOdds[kAnimalKindCount] = {{60, 120}, {110, 200}, {100, 180}};
+
+std::string AnimalKey(AnimalKind kind, const char* field) {
+  return std::string(AnimalName(kind)) + "." + field;
+}
 
 void DeclareGameSceneSettings() {
   const CommonManager manager;
@@ -87,11 +107,23 @@ void DeclareGameSceneSettings() {
                     "Leaderboard the best score is reported to");
   // Declared before the cat rig's settings, so the game's value is the one kept.
   Settings::Declare(kPlayerEnergy, kPlayerEnergyDefault, "PlayerCat: energy at the start");
+  Settings::Declare("EnemyCat.minAttackRand", kEnemyCatAttackOddsMin,
+                    "EnemyCat: lowest attack odds (1 in n per physics step, included)");
+  Settings::Declare("EnemyCat.maxAttackRand", kEnemyCatAttackOddsMax,
+                    "EnemyCat: highest attack odds (excluded)");
   Settings::Declare(kSaveMeCountTime, kContinueSeconds,
                     "Seconds the continue offer waits before it closes");
   for (const TunedField& tuned : kTunedFields)
     Settings::Declare(tuned.key, tuned.sceneValue, tuned.help);
   Settings::Declare(kMaxStage, CatGame{}.maxStage, "Level at which the opponents are strongest");
+  for (int i = 0; i < kAnimalKindCount; ++i) {
+    const AnimalKind kind = AnimalKindAt(i);
+    const std::string name(AnimalName(kind));
+    Settings::Declare(AnimalKey(kind, "randomMinRange"), kAnimalAttackOdds[i].min,
+                      name + ": lowest attack odds (1 in n per idle physics step, included)");
+    Settings::Declare(AnimalKey(kind, "randomMaxRange"), kAnimalAttackOdds[i].max,
+                      name + ": highest attack odds (excluded)");
+  }
   DeclareCatRigSettings();
   DeclareGameAdSettings();
 }
@@ -112,6 +144,8 @@ std::vector<Ref<Animal>> BuildAnimals() {
   for (int i = 0; i < kAnimalKindCount; ++i) {
     const AnimalKind kind = AnimalKindAt(i);
     Animal& animal = BuildAnimal(kind, FaceCat(kind, {}));
+    animal.randomMinRange = Settings::GetInt(AnimalKey(kind, "randomMinRange"));
+    animal.randomMaxRange = Settings::GetInt(AnimalKey(kind, "randomMaxRange"));
     // The stand goes under the cat's feet, given in the animal's own frame: it stands
     // turned to face the cat, so the cat's place is straight ahead of it.
     const Vec3 catFloor = animal.transform().InverseTransformPoint({0, 0, 0});

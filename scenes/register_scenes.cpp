@@ -3,6 +3,7 @@
 
 #include "platform/engine.h"
 #include "scenes/animal_sparring_scene.h"
+#include "scenes/backgrounds_scene.h"
 #include "scenes/ball_practice_scene.h"
 #include "scenes/cat_sparring_scene.h"
 #include "scenes/game_scene.h"
@@ -21,6 +22,7 @@ void RegisterScenes() {
   RegisterBallPractice();
   SceneManager::Register(kRenderDemoScene, &BuildRenderDemoScene);
   SceneManager::Register(kPlaygroundScene, &BuildPlaygroundScene);
+  RegisterBackgrounds();
 }
 
 }  // namespace paw

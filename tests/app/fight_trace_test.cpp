@@ -65,9 +65,14 @@ TEST_F(FightTraceTest, AutoplayedSparringEndsWithOneCatBeatenAndFallenApart) {
   EXPECT_LE(lastEnergy[beaten], 0);
   EXPECT_GT(attacks, 3) << "the built-in player kept striking";
   EXPECT_GT(haptics, 0);
-  // The beaten cat's stand and springs, once each, and nothing of the winner.
-  EXPECT_EQ(breaks, (std::map<std::string, int>{{beaten + "/Head.SpringJoint", 1},
+  // The beaten cat's stand, the legs and tail it loses and its springs, once each, and
+  // nothing of the winner.
+  EXPECT_EQ(breaks, (std::map<std::string, int>{{beaten + "/FrontLegL.FixedJoint", 1},
+                                                {beaten + "/Head.SpringJoint", 1},
+                                                {beaten + "/HindLegL.FixedJoint", 1},
+                                                {beaten + "/HindLegR.FixedJoint", 1},
                                                 {beaten + "/PawR.SpringJoint", 1},
+                                                {beaten + "/Tail.FixedJoint", 1},
                                                 {beaten + "/Torso.FixedJoint", 1}}));
 }
 

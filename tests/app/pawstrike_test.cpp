@@ -185,6 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NegativeFrames", Headless({"--frames", "-1"}), "", {"--frames", "-1"}},
         UsageCase{"FractionalFrames", Headless({"--frames", "2.5"}), "", {"--frames", "2.5"}},
         UsageCase{
+            "ZeroStages", Headless({"--stages", "0"}), "", {"--stages", "1 or more", "\"0\""}},
+        UsageCase{"NegativeStages", Headless({"--stages", "-2"}), "", {"--stages", "-2"}},
+        UsageCase{"TextStages", Headless({"--stages", "all"}), "", {"--stages", "all"}},
+        UsageCase{"FractionalStages", Headless({"--stages", "1.5"}), "", {"--stages", "1.5"}},
+        UsageCase{
             "UnknownSetting", Headless({"--set", "Foo.bar=1"}), "", {"unknown setting", "Foo.bar"}},
         UsageCase{"WrongTypedSetting",
                   Headless({"--set", "Spinner.degreesPerSecond=fast"}),
@@ -482,6 +487,7 @@ TEST_F(PawstrikeTest, HelpSettingsListsEverySettingWithTypeAndDefault) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("Spinner.degreesPerSecond  (float, default 90)"), std::string::npos)
       << run.out;
+  EXPECT_NE(run.out.find("Autoplayer.seed  (int, default 20261223)"), std::string::npos) << run.out;
 }
 
 TEST_F(PawstrikeTest, VersionAndHelp) {
@@ -498,8 +504,9 @@ TEST_F(PawstrikeTest, VersionAndHelp) {
 
   run = Run({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* flag : {"--headless", "--dt", "--frames", "--input", "--trace", "--data-dir",
-                           "--set", "--help-settings", "--scene", "--version"})
+  for (const char* flag :
+       {"--headless", "--dt", "--frames", "--stages", "--autoplay", "--input", "--trace",
+        "--data-dir", "--set", "--help-settings", "--scene", "--version"})
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 

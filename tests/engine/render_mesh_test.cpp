@@ -3,6 +3,7 @@
 // materials that never reach back into what they were copied from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -19,6 +20,18 @@ struct BuilderCase {
   std::function<std::shared_ptr<Mesh>()> build;
   Vec3 extents;
 };
+
+// The profile of a unit ball: `points` points from the bottom pole to the top one.
+std::vector<Vec2> HalfCircle(int points) {
+  std::vector<Vec2> profile;
+  for (int i = 0; i < points; ++i) {
+    const float a =
+        -1.5707963f + 3.1415927f * static_cast<float>(i) / static_cast<float>(points - 1);
+    profile.push_back({std::cos(a), std::sin(a)});
+  }
+  profile.front().x = profile.back().x = 0;
+  return profile;
+}
 
 class MeshBuilders : public ::testing::TestWithParam<BuilderCase> {};
 
@@ -62,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         BuilderCase{"Icosphere3", [] { return MeshBuilder::Icosphere(1, 3); }, {1, 1, 1}},
         BuilderCase{
             "Capsule", [] { return MeshBuilder::Capsule(0.5f, 3, 12); }, {0.5f, 1.5f, 0.5f}},
-        BuilderCase{"Plane", [] { return MeshBuilder::Plane(4, 3); }, {2, 0, 2}}),
+        BuilderCase{"Plane", [] { return MeshBuilder::Plane(4, 3); }, {2, 0, 2}},
+        BuilderCase{"Cone", [] { return MeshBuilder::Cone(0.5f, 2, 16); }, {0.5f, 1, 0.5f}},
+        BuilderCase{"Lathe", [] { return MeshBuilder::Lathe(HalfCircle(9), 16); }, {1, 1, 1}},
+        BuilderCase{"CombinedMirror",
+                    [] {
+                      return MeshBuilder::Combine(
+                          {{.mesh = MeshBuilder::Icosphere(1, 2), .scale = {-2, 1, 0.5f}}});
+                    },
+                    {2, 1, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Icosphere, EachSubdivisionSplitsEveryFaceInFourOnTheSphere) {
@@ -72,6 +93,88 @@ TEST(Icosphere, EachSubdivisionSplitsEveryFaceInFourOnTheSphere) {
     EXPECT_EQ(mesh->vertices().size(), 10u * (1u << (2 * level)) + 2) << "level " << level;
     for (Vec3 p : mesh->vertices())
       EXPECT_NEAR(p.magnitude(), 2, 1e-4f);
+  }
+}
+
+TEST(Cone, TheTipIsOnTopAndTheSidesLeanByTheSlope) {
+  auto mesh = MeshBuilder::Cone(1, 2, 8);
+  float top = -1e9f;
+  for (Vec3 v : mesh->vertices())
+    top = std::max(top, v.y);
+  EXPECT_FLOAT_EQ(top, 1);
+  // A side of radius 1 over height 2 rises at 1 in 2: its normal is (2, 1) across the slope.
+  const Vec3 expected = Vec3{2, 1, 0}.normalized();
+  bool found = false;
+  for (size_t i = 0; i < mesh->vertices().size(); ++i) {
+    const Vec3 v = mesh->vertices()[i];
+    if (std::abs(v.x - 1) < 1e-5f && std::abs(v.y + 1) < 1e-5f && mesh->normals()[i].y > 0) {
+      ExpectNear(mesh->normals()[i], expected);
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found) << "the side has a vertex on the base's rim at +x";
+}
+
+TEST(Lathe, ATurnedHalfCircleIsABallWithRadialNormals) {
+  auto mesh = MeshBuilder::Lathe(HalfCircle(7), 12);
+  EXPECT_EQ(mesh->vertices().size(), 7u * 13u) << "a row per profile point, its seam doubled";
+  // Two triangles a segment in each of the 6 bands, less the one along each pole.
+  EXPECT_EQ(mesh->triangles().size(), 3u * (6u * 2u - 2u) * 12u);
+  for (size_t i = 0; i < mesh->vertices().size(); ++i) {
+    const Vec3 v = mesh->vertices()[i];
+    EXPECT_NEAR(v.magnitude(), 1, 1e-5f);
+    ExpectNear(mesh->normals()[i], v, 1e-4f);
+  }
+}
+
+TEST(Lathe, AProfileOfOnePointMakesNothing) {
+  auto mesh = MeshBuilder::Lathe({{1, 0}}, 8);
+  EXPECT_TRUE(mesh->vertices().empty());
+  EXPECT_TRUE(mesh->triangles().empty());
+}
+
+TEST(Combine, PiecesAreStretchedTurnedAndMovedIntoTheirSubMeshes) {
+  auto box = MeshBuilder::Box();
+  auto ball = MeshBuilder::Icosphere(1, 1);
+  auto mesh = MeshBuilder::Combine({{.mesh = box,
+                                     .position = {5, 0, 0},
+                                     .rotation = Quat::AngleAxis(90, Vec3::up()),
+                                     .scale = {2, 1, 1}},
+                                    {.mesh = ball, .position = {0, 3, 0}, .subMesh = 2}},
+                                   "Pair");
+  EXPECT_EQ(mesh->name, "Pair");
+  ASSERT_EQ(mesh->vertices().size(), box->vertices().size() + ball->vertices().size());
+  ASSERT_EQ(mesh->subMeshCount(), 3);
+  EXPECT_EQ(mesh->GetTriangles(0).size(), box->triangles().size());
+  EXPECT_TRUE(mesh->GetTriangles(1).empty());
+  EXPECT_EQ(mesh->GetTriangles(2).size(), ball->triangles().size());
+  const int ballFirst = static_cast<int>(box->vertices().size());
+  for (int i : mesh->GetTriangles(2))
+    EXPECT_GE(i, ballFirst) << "the ball's triangles index the ball's vertices";
+  for (int i : mesh->GetTriangles(0))
+    EXPECT_LT(i, ballFirst);
+  // The box, 2 long in x, turned a quarter about y, lies 2 long in z about x = 5.
+  for (int i = 0; i < ballFirst; ++i) {
+    const Vec3 v = mesh->vertices()[static_cast<size_t>(i)];
+    EXPECT_NEAR(std::abs(v.x - 5), 0.5f, 1e-4f);
+    EXPECT_NEAR(std::abs(v.z), 1, 1e-4f);
+  }
+  ExpectNear(mesh->bounds().min(), {-1, -0.5f, -1});
+  ExpectNear(mesh->bounds().max(), {5.5f, 4, 1});
+}
+
+TEST(Combine, AStretchedBallHasTheNormalsOfItsEllipsoid) {
+  const Vec3 radii{2, 1, 0.5f};
+  auto mesh = MeshBuilder::Combine({{.mesh = MeshBuilder::Icosphere(1, 2),
+                                     .rotation = Quat::AngleAxis(30, Vec3::forward()),
+                                     .scale = radii}});
+  const Quat back = Quat::AngleAxis(-30, Vec3::forward());
+  for (size_t i = 0; i < mesh->vertices().size(); ++i) {
+    // The gradient of x^2/a^2 + y^2/b^2 + z^2/c^2 in the ellipsoid's own frame.
+    const Vec3 p = back * mesh->vertices()[i];
+    const Vec3 gradient{p.x / (radii.x * radii.x), p.y / (radii.y * radii.y),
+                        p.z / (radii.z * radii.z)};
+    ExpectNear(back * mesh->normals()[i], gradient.normalized(), 1e-4f);
   }
 }
 

@@ -216,8 +216,11 @@ TEST(CatDeath, ReleasesFixedAndSpringJointsAndLeavesCharacterJoints) {
   }
   scene.runtime().AddSubsystem(scene.physics());
   scene.Simulate(1);
+  // The stand, the legs and tail that come off, and the two springs.
   EXPECT_EQ(broken,
-            (std::vector<std::string>{"Torso.FixedJoint", "Head.SpringJoint", "PawR.SpringJoint"}));
+            (std::vector<std::string>{"Torso.FixedJoint", "FrontLegL.FixedJoint",
+                                      "HindLegL.FixedJoint", "HindLegR.FixedJoint",
+                                      "Tail.FixedJoint", "Head.SpringJoint", "PawR.SpringJoint"}));
   EXPECT_EQ(cat.gameObject().GetComponentsInChildren<CharacterJoint>().size(),
             characterJoints.size());
   EXPECT_LT(cat.transform().Find("Torso")->position().y, 0.4f) << "the body fell";

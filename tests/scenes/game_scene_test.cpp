@@ -237,13 +237,18 @@ TEST_F(GameSceneTest, AContinueReplaysTheStageWithTheRivalAsWeakAsTheFightLeftIt
   rival->energy = 2.5f;
   LoseTheFight();
   Click("ContinueButton");
+  // The beaten cat's falling parts may still cost the rival a point or two meanwhile.
+  const float left = rival->energy;
+  ASSERT_GT(left, 1) << "the rival is still standing";
+  ASSERT_LE(left, 2.5f);
   Click("saveMeFreeButton");
   ASSERT_TRUE(Reloaded());
   Step(1);
-  for (Cat* cat : FindObjectsOfType<Cat>())
-    if (!cat->isPlayer) {
-      EXPECT_FLOAT_EQ(cat->energy, 2.5f);
-    }
+  const CatGame* stage = FindObjectOfType<CatGame>();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_TRUE(stage->catEnemy);
+  EXPECT_FLOAT_EQ(stage->catEnemy->energy, left);
+  EXPECT_LT(left, stage->Scaled(stage->enemyCatEnergyBase, stage->enemyCatEnergyMax));
   const UIManager* ui = FindObjectOfType<UIManager>();
   ASSERT_NE(ui, nullptr);
   ASSERT_TRUE(ui->saveMeFreeButton);

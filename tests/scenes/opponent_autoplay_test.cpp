@@ -1,5 +1,6 @@
-// The built-in player against the two opponents, frame by frame: it never strikes into an
-// animal's attack, and against balls it swings once per ball.
+// The built-in player against the two opponents, frame by frame: it never decides on a
+// strike while an animal attacks, each tap lands a reaction time after its decision, and
+// against balls it swings once per ball.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,21 +38,29 @@ TEST_F(OpponentAutoplay, StrikesAnAnimalOnlyWhileItStandsIdle) {
   for (Cat* cat : FindObjectsOfType<Cat>())
     cat->energy = 1e6f;
   Autoplayer player(runtime());
-  int idleTaps = 0, attacks = 0;
+  int idleTaps = 0, attacks = 0, landed = 0;
   AnimalState last = animal->currentState;
   for (int frame = 0; frame < 900 && animal->currentState != AnimalState::Dead; ++frame) {
-    const int before = player.taps();
-    Step();  // the tap is given at the end of this frame, from what the frame left
+    const int before = player.decisions(), tapsBefore = player.taps();
+    Step();  // the strike is decided at the end of this frame, from what the frame left
     const bool idleAfter = animal->currentState == AnimalState::Normal && !animal->isAttackTime;
-    if (player.taps() > before) {
-      EXPECT_TRUE(idleAfter) << "tapped into state " << Animal::StateName(animal->currentState);
+    if (player.decisions() > before) {
+      EXPECT_TRUE(idleAfter) << "decided on a strike in state "
+                             << Animal::StateName(animal->currentState);
       ++idleTaps;
+    }
+    if (player.taps() > tapsBefore) {
+      // Each tap lands a reaction time after its decision, within one frame.
+      EXPECT_GE(player.lastReaction(), Autoplayer::kMinReaction - 1e-4);
+      EXPECT_LE(player.lastReaction(), Autoplayer::kMaxReaction + 1.0 / 60 + 1e-4);
+      ++landed;
     }
     attacks += last != AnimalState::Attack && animal->currentState == AnimalState::Attack;
     last = animal->currentState;
   }
   EXPECT_GT(attacks, 2);
   EXPECT_GT(idleTaps, 5);
+  EXPECT_GE(landed, idleTaps - 1) << "every decision but the last one pending becomes a tap";
 }
 
 TEST_F(OpponentAutoplay, SwingsOnceAtEachIncomingBall) {

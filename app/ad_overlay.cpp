@@ -21,7 +21,7 @@ using UiAnchor::kTop;
 using UiAnchor::kTopLeft;
 using UiAnchor::kTopRight;
 
-constexpr Color kScreen{0.05f, 0.06f, 0.09f, 0.97f};
+constexpr Color kScreen{0.05f, 0.06f, 0.09f, 1};
 constexpr Color kBadge{1, 0.84f, 0.2f, 1};
 constexpr Color kDim{0.75f, 0.78f, 0.86f, 1};
 
@@ -65,22 +65,30 @@ AdOverlay& AdOverlay::Show(std::shared_ptr<SimAdNetworks> ads) {
   overlay.kind_ = s.AddLabel("AdKind", "", 20, {kTop, {0, -90}, {500, 30}});
   overlay.kind_->color = kDim;
 
-  overlay.art_ = s.AddPanel("AdArt", {kCenter, {0, 90}, {420, 420}});
+  overlay.art_ = s.AddPanel("AdArt", {kCenter, {0, 150}, {340, 340}});
   overlay.art_->cornerRadius = 40;
   UiBuilder art(overlay.art_->gameObject());
-  art.AddCircle("AdArtSun", {kCenter, {120, 130}, {110, 110}}, {1, 0.9f, 0.45f, 0.9f});
-  art.AddCircle("AdArtHead", {kCenter, {0, -40}, {190, 190}}, {0.98f, 0.72f, 0.35f, 1});
-  art.AddCircle("AdArtEarL", {kCenter, {-70, 45}, {70, 70}}, {0.98f, 0.72f, 0.35f, 1});
-  art.AddCircle("AdArtEarR", {kCenter, {70, 45}, {70, 70}}, {0.98f, 0.72f, 0.35f, 1});
-  art.AddCircle("AdArtEyeL", {kCenter, {-40, -20}, {30, 30}}, {0.12f, 0.12f, 0.14f, 1});
-  art.AddCircle("AdArtEyeR", {kCenter, {40, -20}, {30, 30}}, {0.12f, 0.12f, 0.14f, 1});
-  art.AddCircle("AdArtNose", {kCenter, {0, -60}, {24, 18}}, {0.95f, 0.45f, 0.5f, 1});
-  overlay.title_ = s.AddLabel("AdTitle", "", 54, {kCenter, {0, -200}, {500, 130}});
+  constexpr Color kFur{0.98f, 0.72f, 0.35f, 1};
+  constexpr Color kDark{0.12f, 0.12f, 0.14f, 1};
+  art.AddCircle("AdArtSun", {kCenter, {105, 105}, {90, 90}}, {1, 0.9f, 0.45f, 0.9f});
+  art.AddCircle("AdArtEarL", {kCenter, {-62, 40}, {52, 52}}, kFur);
+  art.AddCircle("AdArtEarR", {kCenter, {62, 40}, {52, 52}}, kFur);
+  art.AddCircle("AdArtHead", {kCenter, {0, -35}, {170, 150}}, kFur);
+  art.AddCircle("AdArtEyeL", {kCenter, {-34, -20}, {26, 30}}, kDark);
+  art.AddCircle("AdArtEyeR", {kCenter, {34, -20}, {26, 30}}, kDark);
+  art.AddCircle("AdArtNose", {kCenter, {0, -52}, {20, 14}}, {0.95f, 0.45f, 0.5f, 1});
+  // Whiskers, three a side, reaching past the face.
+  for (int i = 0; i < 3; ++i) {
+    const float y = -56.0f - 10.0f * static_cast<float>(i);
+    art.AddRectangle("AdArtWhiskerL" + std::to_string(i), {kCenter, {-80, y}, {80, 3}}, kDark);
+    art.AddRectangle("AdArtWhiskerR" + std::to_string(i), {kCenter, {80, y}, {80, 3}}, kDark);
+  }
+  overlay.title_ = s.AddLabel("AdTitle", "", 48, {kCenter, {0, -90}, {500, 130}});
   overlay.title_->shadowColor = {0, 0, 0, 0.6f};
-  overlay.tagline_ = s.AddLabel("AdTagline", "", 24, {kCenter, {0, -285}, {500, 34}});
+  overlay.tagline_ = s.AddLabel("AdTagline", "", 24, {kCenter, {0, -180}, {500, 34}});
   overlay.tagline_->color = kDim;
-  s.AddPanel("AdInstall", {kBottom, {0, 170}, {300, 70}}, UiLook::kPlayerEnergy);
-  s.AddLabel("AdInstallText", "PLAY FREE", 30, {kBottom, {0, 170}, {300, 70}});
+  s.AddPanel("AdInstall", {kCenter, {0, -262}, {300, 70}}, UiLook::kPlayerEnergy);
+  s.AddLabel("AdInstallText", "PLAY FREE", 30, {kCenter, {0, -262}, {300, 70}});
 
   Slider& progress = s.AddBar("AdProgress", {kBottom, {0, 96}, {480, 14}}, UiLook::kGold);
   progress.minValue = 0;
@@ -89,7 +97,7 @@ AdOverlay& AdOverlay::Show(std::shared_ptr<SimAdNetworks> ads) {
   overlay.remaining_ = s.AddLabel("AdRemaining", "", 22, {kBottom, {0, 60}, {480, 30}});
   overlay.remaining_->color = kDim;
 
-  Button& close = s.AddButton("AdCloseButton", "\u2715", {kTopRight, {-24, -24}, {64, 64}},
+  Button& close = s.AddButton("AdCloseButton", "\u00d7", {kTopRight, {-24, -24}, {64, 64}},
                               {0.2f, 0.22f, 0.28f, 0.95f}, 32);
   close.cornerRadius = 32;
   close.onClick.Bind(overlay, &AdOverlay::Close);

@@ -41,8 +41,8 @@ void OfferRewards::Awake() {
 
 void OfferRewards::Update() {
   OfferFreeRewards();
-  if (notice && notice->gameObject().activeSelf() && Time::realtimeSinceStartup() >= noticeUntil_)
-    notice->gameObject().SetActive(false);
+  if (noticeUI && noticeUI->activeSelf() && Time::realtimeSinceStartup() >= noticeUntil_)
+    noticeUI->SetActive(false);
   const SaveMeUI* timer = countdown.get();
   if (!timer || !timer->gameObject().activeInHierarchy() || !timer->IsTimeOver()) return;
   // The countdown runs on under an ad that does not pause the game; the offer waits for it.
@@ -118,10 +118,8 @@ bool OfferRewards::Granted(ADManagerForThisGame::RewardAnswer answer) {
 }
 
 void OfferRewards::ShowNotice(std::string_view text) {
-  Text* label = notice.get();
-  if (!label) return;
-  label->text = std::string(text);
-  label->gameObject().SetActive(true);
+  if (Text* label = notice.get()) label->text = std::string(text);
+  if (GameObject* shown = noticeUI.get()) shown->SetActive(true);
   noticeUntil_ = Time::realtimeSinceStartup() + double{noticeSeconds};
 }
 

@@ -35,7 +35,8 @@ class OfferRewards : public Behaviour<OfferRewards> {
   Ref<GameObject> resultUI;
   /// The ad broker; without one the free offers pay at once.
   Ref<ADManagerForThisGame> adManager;
-  /// Tells the player why an ad granted nothing; hidden otherwise.
+  /// Tells the player why an ad granted nothing: shown for a while, with its words in `notice`.
+  Ref<GameObject> noticeUI;
   Ref<Text> notice;
   /// Real seconds the notice stays up.
   float noticeSeconds = 3;

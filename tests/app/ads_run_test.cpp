@@ -123,6 +123,67 @@ TEST_F(AdsRunTest, InjectedShowFailuresNeverLeaveTheGamePaused) {
   EXPECT_EQ(Gold(), 0) << "an ad that was not shown pays nothing";
 }
 
+TEST_F(AdsRunTest, SixAutoplayedStagesShowInterstitialsOnTheTurnsOfTheRule) {
+  ASSERT_EQ(Run("--headless --autoplay --stages 6 --trace t.jsonl --data-dir D "
+                "--set ads.fillRate=1"),
+            0)
+      << Err();
+  // Per stage (one scene load each): its settling, the interstitials shown and the analytics
+  // ad events sent in it.
+  struct Stage {
+    int ends = 0;
+    int shown = 0;
+    int analytics = 0;
+  };
+  std::vector<Stage> stages;
+  for (const auto& e : Lines("t.jsonl")) {
+    if (e["ev"] == "scene") stages.emplace_back();
+    if (stages.empty()) continue;
+    if (e["ev"] == "stage_end") ++stages.back().ends;
+    if (e["ev"] == "ad" && e["kind"] == "interstitial" && e["event"] == "show") {
+      EXPECT_EQ(e["outcome"], "started");
+      ++stages.back().shown;
+    }
+    if (e["ev"] == "analytics" && e["category"] == "ad") {
+      EXPECT_EQ(e["adType"], "interstitial");
+      EXPECT_EQ(e["sdk"], "admob");
+      ++stages.back().analytics;
+    }
+  }
+  ASSERT_EQ(stages.size(), 6u);
+  for (size_t i = 0; i < stages.size(); ++i) {
+    SCOPED_TRACE("stage " + std::to_string(i + 1));
+    EXPECT_EQ(stages[i].ends, 1);
+    // Every second request shows nothing: the 1st, 3rd and 5th stage ends show one.
+    const int expected = i % 2 == 0 ? 1 : 0;
+    EXPECT_EQ(stages[i].shown, expected);
+    EXPECT_EQ(stages[i].analytics, expected);
+  }
+  int logged = 0;
+  for (const auto& e : Lines("D/analytics.jsonl"))
+    if (e.value("category", "") == "ad") {
+      ++logged;
+      EXPECT_EQ(e["action"], "show");
+      EXPECT_EQ(e["adType"], "interstitial");
+      EXPECT_EQ(e["sdk"], "admob");
+      EXPECT_EQ(e["placement"], "1");
+    }
+  EXPECT_EQ(logged, 3);
+
+  // With every show failing the stages go on all the same.
+  ASSERT_EQ(Run("--headless --autoplay --stages 4 --trace t.jsonl --data-dir E "
+                "--set ads.fillRate=1 --set ads.showFails=true"),
+            0)
+      << Err();
+  int ends = 0, failed = 0;
+  for (const auto& e : Lines("t.jsonl")) {
+    ends += e["ev"] == "stage_end";
+    failed += e["ev"] == "ad" && e["event"] == "show" && e["outcome"] == "failed";
+  }
+  EXPECT_EQ(ends, 4);
+  EXPECT_EQ(failed, 2);
+}
+
 TEST_F(AdsRunTest, AdSettingsOutOfRangeStopTheRunWithTheirReason) {
   for (const char* bad : {"ads.fillRate=1.5", "ads.sdkThreads=0", "ads.loadSeconds=-1"}) {
     EXPECT_EQ(Run(std::string("--headless --frames 1 --data-dir D --set ") + bad), 2) << bad;

@@ -53,7 +53,8 @@ class GameAdsContext : public PhysicsFixture {
   }
   std::string Notice() {
     GameObject* notice = GameObject::Find("offerNotice", true);
-    return notice && notice->activeSelf() ? notice->GetComponent<Text>()->text : "";
+    GameObject* words = GameObject::Find("offerNoticeText", true);
+    return notice && words && notice->activeSelf() ? words->GetComponent<Text>()->text : "";
   }
   void Click(const char* control) {
     ASSERT_TRUE(EventSystem::Click(control)) << control;

@@ -141,10 +141,11 @@ void BuildResultScreen(const ScreenTargets& to) {
   to.ui.resultButtonUI = buttons;
   UiBuilder row(buttons);
   GameObject& next = row.AddGroup("NextStageGroup", {kCenter, {0, 0}, {540, 260}});
-  UiBuilder(next)
-      .AddButton("NextStageButton", "NEXT STAGE", {kCenter, {0, 40}, {340, 96}}, UiLook::kPrimary,
-                 34)
-      .onClick.Bind(to.ui, &UIManager::RestartGame);
+  // On to the prize screen, whose bar moves on with the level just cleared.
+  BindOpensPrizeProgress(
+      UiBuilder(next).AddButton("NextStageButton", "NEXT STAGE", {kCenter, {0, 40}, {340, 96}},
+                                UiLook::kPrimary, 34),
+      to);
   to.ui.nextStageButton = next;
   GameObject& retry = row.AddGroup("TryAgainGroup", {kCenter, {0, 0}, {540, 260}});
   UiBuilder again(retry);

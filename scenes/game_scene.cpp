@@ -19,12 +19,16 @@
 #include "scenes/ball_prefabs.h"
 #include "scenes/cat_rig.h"
 #include "scenes/game_ads.h"
+#include "scenes/cat_skins.h"
 #include "scenes/game_cameras.h"
+#include "scenes/game_reminders.h"
 #include "scenes/game_scene_backgrounds.h"
 #include "scenes/game_screens.h"
+#include "scenes/offline_gold_panel.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager_for_this_game.h"
+#include "screens/wardrobe.h"
 #include "services/adjust_att.h"
 #include "services/orvo_google_analytics.h"
 #include "services/orvo_google_review.h"
@@ -126,6 +130,8 @@ void DeclareGameSceneSettings() {
   }
   DeclareCatRigSettings();
   DeclareGameAdSettings();
+  DeclareOfflineGoldSettings();
+  DeclareReminderSettings();
 }
 
 void BuildLight() {
@@ -195,6 +201,12 @@ void BuildGameScene() {
   std::vector<Ref<Animal>> animals = BuildAnimals();
   BallManager& balls = BuildBallManager(BallThrowOrigin({}), player, manager);
   const GameCameras cameras = BuildGameCameras();
+  // The player's cat wears the skin chosen in the garage.
+  auto& wardrobe = GameObject::Create("Wardrobe").AddComponent<Wardrobe>();
+  wardrobe.shop = shop;
+  wardrobe.cat = player;
+  wardrobe.itemName = kCatSkinItem;
+  DressForSkins(player, wardrobe);
 
   auto& stage = GameObject::Create("CatGame").AddComponent<CatGame>();
   stage.commonManager = manager;
@@ -219,9 +231,11 @@ void BuildGameScene() {
   offers.catGame = stage;
   offers.adManager = ads;
 
-  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop);
+  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe);
   stage.playerEnergy = screens.playerEnergy;
   stage.enemyEnergy = screens.enemyEnergy;
+  BuildOfflineGold(*screens.canvas, shop);
+  BuildReminders();
 }
 
 }  // namespace paw

@@ -5,6 +5,7 @@
 // the stage results on the turns of the frequency rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,8 @@ TEST_F(GameAdsTest, AFreeContinueAfterAWatchedAdReplaysTheStageWithTheRivalAsThe
   LoseTheFight();
   Click("ContinueButton");
   ASSERT_TRUE(Offered("saveMeFreeButton"));
+  // What the lost fight left of the rival (its falling foe may have struck it meanwhile).
+  const float left = std::max(Rival()->energy, 1.0f);
   const Ref<UIManager> before = FindObjectOfType<UIManager>();
   Click("saveMeFreeButton");
   Simulate(1);
@@ -143,7 +146,7 @@ TEST_F(GameAdsTest, AFreeContinueAfterAWatchedAdReplaysTheStageWithTheRivalAsThe
   Simulate(1.2f);
   ASSERT_FALSE(before) << "the stage was played again";
   Step(1);
-  EXPECT_FLOAT_EQ(Rival()->energy, 2.5f);
+  EXPECT_FLOAT_EQ(Rival()->energy, left);
   EXPECT_FALSE(Shown("saveMeFreeButton")) << "one free continue per level";
 }
 

@@ -18,6 +18,7 @@
 #include "scenes/animal_prefabs.h"
 #include "scenes/ball_prefabs.h"
 #include "scenes/cat_rig.h"
+#include "scenes/game_ads.h"
 #include "scenes/cat_skins.h"
 #include "scenes/game_cameras.h"
 #include "scenes/game_reminders.h"
@@ -26,6 +27,7 @@
 #include "scenes/offline_gold_panel.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
+#include "services/ad_manager_for_this_game.h"
 #include "screens/wardrobe.h"
 #include "services/adjust_att.h"
 #include "services/orvo_google_analytics.h"
@@ -127,6 +129,7 @@ void DeclareGameSceneSettings() {
                       name + ": highest attack odds (excluded)");
   }
   DeclareCatRigSettings();
+  DeclareGameAdSettings();
   DeclareOfflineGoldSettings();
   DeclareReminderSettings();
 }
@@ -184,6 +187,8 @@ void BuildGameScene() {
   auto& ui = GameObject::Create("UIManager").AddComponent<UIManager>();
   ui.commonManager = manager;
   ui.shop = shop;
+  ADManagerForThisGame& ads = BuildGameAds(ui, shop);
+  manager.adManager = ads;
 
   std::vector<Ref<GameObject>> backgrounds = BuildGameBackgrounds();
   BuildLight();
@@ -224,6 +229,7 @@ void BuildGameScene() {
   offers.uiManager = ui;
   offers.shop = shop;
   offers.catGame = stage;
+  offers.adManager = ads;
 
   const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe);
   stage.playerEnergy = screens.playerEnergy;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ad_overlay.h"
 #include "app/autoplayer.h"
 #include "app/clock_setup.h"
 #include "app/command_line.h"
@@ -33,6 +34,7 @@
 #include "app/window_loop.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/sdl/sdl_haptics.h"
+#include "backends/sim/sim_ad_networks.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "engine/runtime.h"
 #include "engine/ui_system.h"
@@ -89,6 +91,8 @@ int RunGame(const AppOptions& options) {
   InstallNotifications(options.dataDir, trace.get());
   // In the window the review prompt is a dialog the player answers; headless it answers itself.
   if (!options.headless) sim.review->SetPresenter(&ReviewDialog::Show);
+  // In the window a player closes ads; headless they end by themselves.
+  if (!options.headless) sim.ads->SetInteractive(true);
   SqliteStore::Options storeOptions;
   storeOptions.backups = kSaveBackups;
   storeOptions.backupFailed = [](const std::string& message) { Log::Error(message); };
@@ -127,6 +131,7 @@ int RunGame(const AppOptions& options) {
 
   if (script) script->Apply(0, runtime.nextInput(), hooks);
   runtime.LoadSceneNow(options.scene);
+  if (!options.headless) AdOverlay::Show(sim.ads);
   if (!options.headless && saveRecovered)
     SaveNotice::Show(
         "Your save was damaged, so the game\n"

@@ -11,6 +11,7 @@
 #include "platform/game_services.h"
 #include "platform/saturating.h"
 #include "platform/store.h"
+#include "services/ad_manager.h"
 #include "services/orvo_google_review.h"
 
 namespace paw {
@@ -63,6 +64,10 @@ void CommonManager::Init() {
 
 int CommonManager::GetBestScore() const {
   return Store::GetInt(bestScoreName);
+}
+
+void CommonManager::ShowInterstitial() {
+  if (ADManager* broker = adManager.get()) broker->ShowInterstitial();
 }
 
 bool CommonManager::GameEnd() {

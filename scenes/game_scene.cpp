@@ -19,6 +19,7 @@
 #include "scenes/ball_prefabs.h"
 #include "scenes/cat_rig.h"
 #include "scenes/cat_skins.h"
+#include "scenes/game_ads.h"
 #include "scenes/game_cameras.h"
 #include "scenes/game_reminders.h"
 #include "scenes/game_scene_backgrounds.h"
@@ -29,6 +30,7 @@
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
 #include "screens/wardrobe.h"
+#include "services/ad_manager_for_this_game.h"
 #include "services/adjust_att.h"
 #include "services/orvo_google_analytics.h"
 #include "services/orvo_google_review.h"
@@ -129,6 +131,7 @@ void DeclareGameSceneSettings() {
                       name + ": highest attack odds (excluded)");
   }
   DeclareCatRigSettings();
+  DeclareGameAdSettings();
   DeclareOfflineGoldSettings();
   DeclareReminderSettings();
   Settings::Declare(kHitFeedbackSetting, true,
@@ -189,6 +192,8 @@ void BuildGameScene() {
   auto& ui = GameObject::Create("UIManager").AddComponent<UIManager>();
   ui.commonManager = manager;
   ui.shop = shop;
+  ADManagerForThisGame& ads = BuildGameAds(ui, shop);
+  manager.adManager = ads;
 
   std::vector<Ref<GameObject>> backgrounds = BuildGameBackgrounds();
   BuildLight();
@@ -229,6 +234,7 @@ void BuildGameScene() {
   offers.uiManager = ui;
   offers.shop = shop;
   offers.catGame = stage;
+  offers.adManager = ads;
 
   const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe);
   stage.playerEnergy = screens.playerEnergy;

@@ -170,6 +170,15 @@ GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager&
   BuildFightScreen(to, screens.playerEnergy, screens.enemyEnergy);
   BuildMainScreen(to);
   BuildStatusStrip(canvas, ui);
+  // Above every screen, over its title for a while: why a rewarded ad granted nothing.
+  GameObject& notice = canvas.AddGroup("offerNotice", {kCenter, {0, 240}, {500, 100}});
+  UiBuilder toast(notice);
+  toast.AddPanel("Panel", {kCenter, {0, 0}, {500, 100}}, {0.08f, 0.09f, 0.14f, 0.94f});
+  Text& words = toast.AddLabel("offerNoticeText", "", 28, {kCenter, {0, 0}, {480, 90}});
+  words.color = UiLook::kGold;
+  notice.SetActive(false);
+  offers.noticeUI = notice;
+  offers.notice = words;
   return screens;
 }
 

@@ -18,21 +18,6 @@ namespace {
 /// The reaction time a player counts on when timing a ball: the middle of its range.
 constexpr float kExpectedReaction = (Autoplayer::kMinReaction + Autoplayer::kMaxReaction) / 2;
 
-/// Where a thumb taps to play: the middle of the screen, else the nearest spot around it
-/// that no control covers, so the tap is a tap for the game and presses nothing.
-Vec3 EmptySpot() {
-  static constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.4f}, {0.5f, 0.6f}, {0.3f, 0.5f},
-                                    {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.3f},
-                                    {0.7f, 0.7f}, {0.3f, 0.7f}, {0.7f, 0.3f}};
-  const auto width = static_cast<float>(Screen::width());
-  const auto height = static_cast<float>(Screen::height());
-  for (const Vec2& spot : kSpots) {
-    const Vec3 at{width * spot.x, height * spot.y, 0};
-    if (!EventSystem::ControlAt(at)) return at;
-  }
-  return {width * 0.5f, height * 0.5f, 0};
-}
-
 /// A control a player can see and press now.
 bool Pressable(const GameObject* object) {
   if (!object || !object->activeInHierarchy()) return false;
@@ -128,7 +113,7 @@ void Autoplayer::Decide(double now) {
     const GameObject* shown = screens->selectedUI.get();
     if (!shown || !shown->activeInHierarchy()) return;
     if (shown == screens->mainUI.get()) {
-      PlanTap(Aim::Start, now, EmptySpot());
+      PlanTap(Aim::Start, now, EventSystem::EmptySpot());
       return;
     }
     // Paused, or on a screen of the shop: nothing to fight for.
@@ -137,7 +122,7 @@ void Autoplayer::Decide(double now) {
   Cat* cat = ReadyPlayerCat();
   if (!cat || !StrikeCounts(*cat)) return;
   ++decisions_;
-  PlanTap(Aim::Strike, now, EmptySpot());
+  PlanTap(Aim::Strike, now, EventSystem::EmptySpot());
 }
 
 void Autoplayer::PlanTap(Aim aim, double now, Vec3 at, GameObject* control) {

@@ -12,80 +12,22 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <string>
 
-#include "app/services_setup.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/bullet/bullet_world.h"
-#include "backends/sim/device_clock.h"
-#include "engine/runtime.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/settings.h"
-#include "platform/store.h"
-#include "scenes/game_scene.h"
-#include "tests/support/memory_store.h"
+#include "bench/game_stage_fixture.h"
 
 namespace paw {
 namespace {
 
-constexpr char kUnbeatable[] = "1000000000";
-/// Frames between two strikes of the player's cat.
-constexpr int kStrikeEvery = 25;
-
-struct GameStage {
-  explicit GameStage(int level) {
-    RegisterGameScene();
-    DeclareServiceSettings();
-    Settings::SetFromText("CommonManager.testLevel", "true");
-    Settings::SetFromText("CommonManager.level", std::to_string(level));
-    Settings::SetFromText("PlayerCat.energy", kUnbeatable);
-    for (const char* key :
-         {"CatGame.enemyCatEnergyBase", "CatGame.enemyCatEnergyMax", "CatGame.animalEnergyBase",
-          "CatGame.animalEnergyMax", "CatGame.ballEnergyBase", "CatGame.ballEnergyMax"})
-      Settings::SetFromText(key, kUnbeatable);
-    dataDir = std::filesystem::temp_directory_path() / "pawstrike-game-scene-bench";
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    sim = InstallSimServices(dataDir, nullptr);
-    Services::Set<IStore>(std::make_unique<MemoryStore>());
-    Services::Set<IClock>(std::make_unique<DeviceClock>());
-    runtime.AddSubsystem(physics);
-    Screen::SetSize(540, 960);
-    runtime.LoadSceneNow(kGameSceneName);
-    for (int i = 0; i < 100; ++i)
-      Frame();
-  }
-  ~GameStage() {
-    runtime.RemoveSubsystem(physics);
-    std::filesystem::remove_all(dataDir);
-  }
-
-  /// One frame of one fixed step; every kStrikeEvery frames the pointer goes down mid-screen
-  /// (the first one leaves the main screen for the fight).
-  void Frame() {
-    if (++frames % kStrikeEvery == 1) {
-      InputFrame& next = runtime.nextInput();
-      next.pointerPosition = {270, 480, 0};
-      next.pointerDown = true;
-    }
-    runtime.Frame(Time::fixedDeltaTime());
-  }
-
-  std::filesystem::path dataDir;
-  Runtime runtime;
-  SimServices sim;
-  BulletPhysics physics;
-  int frames = 0;
-};
+constexpr char kFolder[] = "pawstrike-game-scene-bench";
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_GameSceneFrame(benchmark::State& state) {
-  GameStage stage(static_cast<int>(state.range(0)));
+  BenchGameStage stage(static_cast<int>(state.range(0)), kFolder);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     stage.Frame();
@@ -96,7 +38,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_GameSceneFrame)->Arg(1)->Arg(3)->UseManualTime();
 
 void BM_GameSceneRawBulletStep(benchmark::State& state) {
-  GameStage stage(static_cast<int>(state.range(0)));
+  BenchGameStage stage(static_cast<int>(state.range(0)), kFolder);
   btDiscreteDynamicsWorld& world = stage.physics.world().dynamicsWorld();
   const float dt = Time::fixedDeltaTime();
   for (auto _ : state) {
@@ -111,7 +53,7 @@ void BM_GameSceneRawBulletStep(benchmark::State& state) {
 BENCHMARK(BM_GameSceneRawBulletStep)->Arg(1)->Arg(3)->UseManualTime();
 
 void BM_GameSceneReload(benchmark::State& state) {
-  GameStage stage(1);
+  BenchGameStage stage(1, kFolder);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     stage.runtime.LoadSceneNow(kGameSceneName);

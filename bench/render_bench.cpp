@@ -16,24 +16,18 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/services_setup.h"
-#include "backends/bullet/bullet_physics.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/imgui/imgui_widget_painter.h"
 #include "backends/sdl/sdl_window.h"
-#include "backends/sim/device_clock.h"
+#include "bench/game_stage_fixture.h"
 #include "engine/runtime.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/settings.h"
-#include "platform/store.h"
 #include "platform/ui.h"
-#include "scenes/game_scene.h"
-#include "tests/support/memory_store.h"
 
 namespace paw {
 namespace {
@@ -135,48 +129,6 @@ BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// A level-1 stage (the opponent cat) that never ends, two seconds into the fight; the
 /// player's cat strikes twice a second.
-struct FightStage {
-  static constexpr int kStrikeEvery = 25;
-
-  FightStage() {
-    RegisterGameScene();
-    DeclareServiceSettings();
-    Settings::SetFromText("CommonManager.testLevel", "true");
-    Settings::SetFromText("CommonManager.level", "1");
-    for (const char* key :
-         {"PlayerCat.energy", "CatGame.enemyCatEnergyBase", "CatGame.enemyCatEnergyMax"})
-      Settings::SetFromText(key, "1000000000");
-    dataDir = std::filesystem::temp_directory_path() / "pawstrike-render-bench";
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
-    InstallSimServices(dataDir, nullptr);
-    Services::Set<IStore>(std::make_unique<MemoryStore>());
-    Services::Set<IClock>(std::make_unique<DeviceClock>());
-    runtime.AddSubsystem(physics);
-    Screen::SetSize(540, 960);
-    runtime.LoadSceneNow(kGameSceneName);
-    for (int i = 0; i < 100; ++i)
-      Frame();
-  }
-  ~FightStage() {
-    runtime.RemoveSubsystem(physics);
-    std::filesystem::remove_all(dataDir);
-  }
-  void Frame() {
-    if (++frames % kStrikeEvery == 1) {
-      InputFrame& next = runtime.nextInput();
-      next.pointerPosition = {270, 480, 0};
-      next.pointerDown = true;
-    }
-    runtime.Frame(Time::fixedDeltaTime());
-  }
-
-  std::filesystem::path dataDir;
-  Runtime runtime;
-  BulletPhysics physics;
-  int frames = 0;
-};
-
 void BM_GameSceneFight(benchmark::State& state) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError("no display (run under xvfb-run -a)");
@@ -187,7 +139,7 @@ void BM_GameSceneFight(benchmark::State& state) {
   renderer.SetAntiAliasing(state.range(0) != 0);
   renderer.SetKeepStill(state.range(1) != 0);
   ImguiWidgetPainter painter;
-  FightStage stage;
+  BenchGameStage stage(1, "pawstrike-render-bench");
   std::uint8_t pixel[4];
   auto frame = [&] {
     stage.Frame();

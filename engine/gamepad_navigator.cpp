@@ -30,20 +30,6 @@ bool StillPressable(const Selectable* control) {
   return false;
 }
 
-/// The middle of the screen, else the nearest spot around it that no control covers.
-Vec3 EmptySpot() {
-  static constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.4f}, {0.5f, 0.6f}, {0.3f, 0.5f},
-                                    {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.3f},
-                                    {0.7f, 0.7f}, {0.3f, 0.7f}, {0.7f, 0.3f}};
-  const auto width = static_cast<float>(Screen::width());
-  const auto height = static_cast<float>(Screen::height());
-  for (const Vec2& spot : kSpots) {
-    const Vec3 at{width * spot.x, height * spot.y, 0};
-    if (!EventSystem::ControlAt(at)) return at;
-  }
-  return {width * 0.5f, height * 0.5f, 0};
-}
-
 }  // namespace
 
 Selectable* GamepadNavigator::highlighted() {
@@ -105,7 +91,7 @@ void GamepadNavigator::Apply(const GamepadFrame& pad, InputFrame& next) {
     ui.QueueClick(*button);
     return;
   }
-  next.pointerPosition = EmptySpot();
+  next.pointerPosition = EventSystem::EmptySpot();
   next.pointerDown = true;
   next.pointerHeld = true;
   tapHeld_ = true;

@@ -202,6 +202,19 @@ Selectable* EventSystem::ControlAt(Vec3 screenPoint) {
   return UiSystem::Instance().ControlAt(Point(screenPoint));
 }
 
+Vec3 EventSystem::EmptySpot() {
+  static constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.4f}, {0.5f, 0.6f}, {0.3f, 0.5f},
+                                    {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.3f},
+                                    {0.7f, 0.7f}, {0.3f, 0.7f}, {0.7f, 0.3f}};
+  const auto width = static_cast<float>(Screen::width());
+  const auto height = static_cast<float>(Screen::height());
+  for (const Vec2& spot : kSpots) {
+    const Vec3 at{width * spot.x, height * spot.y, 0};
+    if (!ControlAt(at)) return at;
+  }
+  return {width * 0.5f, height * 0.5f, 0};
+}
+
 bool EventSystem::Click(std::string_view objectName) {
   return UiSystem::Instance().Click(objectName);
 }

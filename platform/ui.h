@@ -282,6 +282,9 @@ class EventSystem {
   static GameObject* currentSelectedGameObject();
   /// The topmost interactable control at a point in window pixels, or nullptr.
   static Selectable* ControlAt(Vec3 screenPoint);
+  /// Where a tap is a tap for the game and presses nothing: the middle of the screen, else
+  /// the nearest spot around it that no control covers (the middle if every one is covered).
+  static Vec3 EmptySpot();
   /// Presses and releases the control on the active object called `name`: a button calls
   /// its onClick. The control holds the selection for the rest of the frame. False when
   /// there is no such control or it is not interactable.

@@ -4,19 +4,13 @@
 // unless it strays out of the neighbourhood's brightness range. Flat areas are passed through.
 #include "backends/gl/gl_edge_filter.h"
 
+#include "backends/gl/gl_targets.h"
+
 #include <cmath>
 
 namespace paw {
 
 namespace {
-
-// One triangle that covers the viewport; no vertex buffer needed.
-const char* kVertex = R"(#version 330 core
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 const char* kFragment = R"(#version 330 core
 uniform sampler2D uSource;
@@ -56,7 +50,7 @@ void main() {
 
 }  // namespace
 
-GlEdgeFilter::GlEdgeFilter() : shader_(kVertex, kFragment) {
+GlEdgeFilter::GlEdgeFilter() : shader_(kFullScreenTriangleVertex, kFragment) {
   source_ = shader_.Uniform("uSource");
   texel_ = shader_.Uniform("uTexel");
   shift_ = shader_.Uniform("uShift");

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/gl/gl_targets.h"
 #include "platform/engine/game_object.h"
 
 namespace paw {
@@ -185,18 +186,6 @@ void GlRenderer::FreeTargets() {
 }
 
 namespace {
-GLuint MakeColorTexture(int width, int height) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return texture;
-}
-
 GLuint MakeTarget(GLuint color, GLuint depth) {
   GLuint fbo = 0;
   glGenFramebuffers(1, &fbo);
@@ -218,8 +207,8 @@ void GlRenderer::ResizeTargets(int width, int height) {
   glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  sceneColor_ = MakeColorTexture(width, height);
-  frameColor_ = MakeColorTexture(width, height);
+  sceneColor_ = MakeTargetTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+  frameColor_ = MakeTargetTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
   sceneFbo_ = MakeTarget(sceneColor_, sceneDepth_);
   frameFbo_ = MakeTarget(frameColor_, sceneDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -4,6 +4,8 @@
 // so a kept surface can never shadow itself there.
 #include "backends/gl/gl_still_layer.h"
 
+#include "backends/gl/gl_targets.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,13 +14,6 @@
 namespace paw {
 
 namespace {
-
-const char* kVertex = R"(#version 330 core
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 const char* kFragment = R"(#version 330 core
 uniform sampler2D uColor;
@@ -52,7 +47,7 @@ void main() {
 
 }  // namespace
 
-GlStillLayer::GlStillLayer() : shade_(kVertex, kFragment) {
+GlStillLayer::GlStillLayer() : shade_(kFullScreenTriangleVertex, kFragment) {
   color_ = shade_.Uniform("uColor");
   depth_ = shade_.Uniform("uDepth");
   inverseViewProj_ = shade_.Uniform("uInverseViewProj");
@@ -84,15 +79,7 @@ void GlStillLayer::Resize(int width, int height) {
   // Sampled as the scene's own colour is (the edge filter reads between pixels and must not
   // wrap round at the edges); the depth is only read pixel by pixel.
   auto texture = [&](GLint internal, GLenum format, GLenum type, GLint filter) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
+    return MakeTargetTexture(width, height, internal, format, type, filter);
   };
   colorTexture_ = texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
   depthTexture_ = texture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);

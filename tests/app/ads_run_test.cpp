@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
@@ -21,23 +22,9 @@ namespace fs = std::filesystem;
 
 class AdsRunTest : public ::testing::Test {
  protected:
-  int Run(const std::string& args) const {
-    const std::string command =
-        "cd '" + dir_.string() + "' && '" + PAW_EXE + "' " + args + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Err() const {
-    std::ifstream in(dir_ / "err.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::vector<nlohmann::json> Lines(const fs::path& file) const {
-    std::vector<nlohmann::json> events;
-    std::ifstream in(dir_ / file);
-    for (std::string line; std::getline(in, line);)
-      events.push_back(nlohmann::json::parse(line));
-    return events;
-  }
+  int Run(const std::string& args) const { return RunGame(dir_, args); }
+  std::string Err() const { return ReadText(dir_ / "err.txt"); }
+  std::vector<nlohmann::json> Lines(const fs::path& file) const { return JsonLines(dir_ / file); }
   void Script(const std::vector<std::string>& lines) const {
     std::ofstream out(dir_ / "input.jsonl");
     for (const std::string& line : lines)

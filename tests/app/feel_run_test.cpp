@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
@@ -23,18 +24,8 @@ namespace fs = std::filesystem;
 
 class FeelRunTest : public ::testing::Test {
  protected:
-  int Run(const std::string& args) const {
-    const std::string command =
-        "cd '" + dir_.string() + "' && '" + PAW_EXE + "' " + args + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  int Run(const std::string& args) const { return RunGame(dir_, args); }
+  std::string Read(const std::string& name) const { return ReadText(dir_ / name); }
   /// A data folder that has been played a moment, so that both runs of a comparison start
   /// from the same save (the local profile is made at the first sign-in).
   void Seed(const std::string& folder) {

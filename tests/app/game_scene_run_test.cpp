@@ -14,27 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<nlohmann::json> JsonLines(const fs::path& file) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(ReadText(file));
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
 
 std::map<std::string, int> Prefs(const fs::path& db) {
   std::map<std::string, int> values;
@@ -55,12 +41,7 @@ std::map<std::string, int> Prefs(const fs::path& db) {
 
 class GameSceneRunTest : public ::testing::Test {
  protected:
-  int Run(const std::string& args) const {
-    const std::string command =
-        "cd '" + dir_.string() + "' && '" + PAW_EXE + "' " + args + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& args) const { return RunGame(dir_, args); }
   std::string err() const { return ReadText(dir_ / "err.txt"); }
 
   TempDir temp_{"pawstrike-game"};

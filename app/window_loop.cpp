@@ -97,6 +97,7 @@ int WindowLoop::Run() {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  auto nextFrame = last;
   for (int frame = 1; !options_.frames || frame <= *options_.frames; ++frame) {
     if (runtime_.quitRequested()) return frame - 1;
     SDL_Event event;
@@ -142,12 +143,15 @@ int WindowLoop::Run() {
     window.Swap();
 
     // Without vsync the loop paces itself to the game's frame-rate request (60 if none); so
-    // it does while minimised, when a swap may return at once.
+    // it does while minimised, when a swap may return at once. Frames start on a steady beat,
+    // so what happens between two frames (the events, the swap) does not stretch each one; a
+    // frame that overran its beat starts the beat afresh instead of rushing the next ones.
     if (!window.vsync() || (SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_MINIMIZED)) {
       const int fps = runtime_.targetFrameRate() > 0 ? runtime_.targetFrameRate() : 60;
-      const auto due = now + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(1.0 / fps));
-      std::this_thread::sleep_until(due);
+      nextFrame +=
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      nextFrame = std::max(nextFrame, Clock::now());
+      std::this_thread::sleep_until(nextFrame);
     }
   }
   return options_.frames ? *options_.frames : 0;

@@ -16,8 +16,11 @@ namespace paw {
 
 class GlMotionTracker {
  public:
-  /// Frames without a change before a renderer counts as still.
-  static constexpr int kSettleFrames = 30;
+  /// Frames without a change before a renderer counts as still. Until then a new stage draws
+  /// everything every frame (slower than the beat of 60 a second in software), so the wait is
+  /// short: a sixth of a second. A fight's props stay put far longer, and its fighters never
+  /// hold still that long, so a shorter wait keeps no more redraws of the still picture.
+  static constexpr int kSettleFrames = 10;
 
   /// Starts a frame: every renderer drawn in it is then tracked once.
   void Begin();

@@ -120,8 +120,9 @@ void BSoftBody::DeformAtPoint(Vec3 worldPoint, Vec3 impactNormal, float impactFo
   // Gathered first and written after, so that a vertex moved into a later cell of the
   // search is not met twice.
   work.grid.ForEachNear(p, std::fabs(r), [&](int index) {
-    const Vec3 x = positions[static_cast<size_t>(index)];
-    const float q = (p - x).sqrMagnitude();
+    const Vec3& x = positions[static_cast<size_t>(index)];
+    const float dx = p.x - x.x, dy = p.y - x.y, dz = p.z - x.z;
+    const float q = dx * dx + dy * dy + dz * dz;  // (p - x).sqrMagnitude(), read in place
     if (q < R) {
       work.moved.push_back(index);
       work.movedTo.push_back(x + d * (R - q));

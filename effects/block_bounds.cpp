@@ -30,11 +30,23 @@ void BlockBounds::MeasureRun(const std::vector<Vec3>& positions, size_t run) {
   // The first run starts from the first vertex, as the whole pass does; the others start
   // empty, so that a run whose first vertex is not a number still gives its other vertices.
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  Vec3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
-  if (run == 0) lo = hi = positions[0];
-  for (size_t i = first; i < end; ++i)
-    Extend(lo, hi, positions[i], positions[i]);
-  runs_[run] = {lo, hi};
+  float lx = kInf, ly = kInf, lz = kInf, hx = -kInf, hy = -kInf, hz = -kInf;
+  if (run == 0) {
+    lx = hx = positions[0].x;
+    ly = hy = positions[0].y;
+    lz = hz = positions[0].z;
+  }
+  // Read in place, as scalars (a copied vector goes through the stack).
+  for (size_t i = first; i < end; ++i) {
+    const Vec3& p = positions[i];
+    lx = std::min(lx, p.x);
+    ly = std::min(ly, p.y);
+    lz = std::min(lz, p.z);
+    hx = std::max(hx, p.x);
+    hy = std::max(hy, p.y);
+    hz = std::max(hz, p.z);
+  }
+  runs_[run] = {{lx, ly, lz}, {hx, hy, hz}};
 }
 
 Bounds BlockBounds::Measure(const std::vector<Vec3>& positions) {

@@ -16,7 +16,7 @@ class VertexGrid {
   void Build(const std::vector<Vec3>& positions);
   bool empty() const { return cells_.empty(); }
   /// Vertex `index` moved to `to`. Most moves of a dent stay within their cell.
-  void Move(int index, Vec3 to) {
+  void Move(int index, const Vec3& to) {
     if (cells_.empty() || index < 0 || index >= static_cast<int>(cellOf_.size())) return;
     const int next = CellOf(to);
     if (next != cellOf_[static_cast<size_t>(index)]) MoveToCell(index, next);
@@ -36,7 +36,7 @@ class VertexGrid {
   }
 
  private:
-  int CellOf(Vec3 p) const { return CellIndex(Axis(p.x, 0), Axis(p.y, 1), Axis(p.z, 2)); }
+  int CellOf(const Vec3& p) const { return CellIndex(Axis(p.x, 0), Axis(p.y, 1), Axis(p.z, 2)); }
   int CellIndex(int x, int y, int z) const { return (z * dims_[1] + y) * dims_[0] + x; }
   void CellRange(Vec3 centre, float radius, int lo[3], int hi[3]) const;
   int Axis(float value, int axis) const {

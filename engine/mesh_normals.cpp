@@ -31,7 +31,7 @@ long long Round(double v) {
 
 }  // namespace
 
-SmoothingAngleNormals::Key SmoothingAngleNormals::KeyOf(Vec3 p) {
+SmoothingAngleNormals::Key SmoothingAngleNormals::KeyOf(const Vec3& p) {
   constexpr double kScale = 100000.0;
   return {Round(static_cast<double>(p.x) * kScale), Round(static_cast<double>(p.y) * kScale),
           Round(static_cast<double>(p.z) * kScale)};
@@ -113,28 +113,41 @@ void SmoothingAngleNormals::GrowTable() {
 
 // ---------------------------------------------------------------- one face, one corner
 
+// The hot loops below read positions and faces in place, as scalars: copying a three-float
+// vector out of an array goes through the stack, which costs more than the arithmetic. The
+// sums are the same, term by term, as those of Cross, Dot and operator+.
 inline void SmoothingAngleNormals::ComputeFace(const std::vector<Vec3>& positions, int triangle) {
-  const size_t t = static_cast<size_t>(triangle) * 3;
-  const Vec3 a = positions[static_cast<size_t>(triangles_[t])];
-  const Vec3 b = positions[static_cast<size_t>(triangles_[t + 1])];
-  const Vec3 c = positions[static_cast<size_t>(triangles_[t + 2])];
-  faceNormals_[static_cast<size_t>(triangle)] = Cross(b - a, c - a).normalized();
+  const int* corner = &triangles_[static_cast<size_t>(triangle) * 3];
+  const Vec3& a = positions[static_cast<size_t>(corner[0])];
+  const Vec3& b = positions[static_cast<size_t>(corner[1])];
+  const Vec3& c = positions[static_cast<size_t>(corner[2])];
+  const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+  const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+  const Vec3 cross{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+  faceNormals_[static_cast<size_t>(triangle)] = cross.normalized();
 }
 
 inline Vec3 SmoothingAngleNormals::CornerNormal(int corner) const {
-  const int v = triangles_[static_cast<size_t>(corner)];
-  const Vec3 own = faceNormals_[static_cast<size_t>(corner / 3)];
+  const Vec3* faces = faceNormals_.data();
+  const int* vertexOf = triangles_.data();
+  const int v = vertexOf[corner];
+  const Vec3& own = faces[corner / 3];
+  const float ox = own.x, oy = own.y, oz = own.z, limit = cosLimit_;
   const Group& group = groups_[static_cast<size_t>(vertexGroup_[static_cast<size_t>(v)])];
-  Vec3 sum;
+  const int* pool = cornerPool_.data();
+  float sx = 0, sy = 0, sz = 0;
   for (int i = group.cornerBegin; i < group.cornerEnd; ++i) {
-    const int other = cornerPool_[static_cast<size_t>(i)];
-    const Vec3 face = faceNormals_[static_cast<size_t>(other / 3)];
+    const int other = pool[i];
+    const Vec3& face = faces[other / 3];
     // The angle test on the clamped cosine, as acos(clamped) <= limit.
-    if (triangles_[static_cast<size_t>(other)] == v ||
-        std::clamp(Dot(face, own), -0.99999f, 0.99999f) >= cosLimit_)
-      sum += face;
+    if (vertexOf[other] == v ||
+        std::clamp(face.x * ox + face.y * oy + face.z * oz, -0.99999f, 0.99999f) >= limit) {
+      sx += face.x;
+      sy += face.y;
+      sz += face.z;
+    }
   }
-  return sum.normalized();
+  return Vec3{sx, sy, sz}.normalized();
 }
 
 void SmoothingAngleNormals::NextMark() {

@@ -49,7 +49,7 @@ class SmoothingAngleNormals {
     long long x = 0, y = 0, z = 0;
     bool operator==(const Key&) const = default;
   };
-  static Key KeyOf(Vec3 p);
+  static Key KeyOf(const Vec3& p);
   static std::uint32_t HashOf(const Key& k);
 
   /// A group's place and its corners (ascending, the order the whole calculation sums them

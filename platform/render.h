@@ -85,7 +85,7 @@ class Mesh {
   void SetVertices(std::vector<Vec3> vertices);
   /// Moves one vertex in place (an index out of range changes nothing). Inline: a dent moves
   /// hundreds of vertices one by one.
-  void SetVertex(int index, Vec3 position) {
+  void SetVertex(int index, const Vec3& position) {
     if (index < 0 || index >= static_cast<int>(vertices_.size())) return;
     vertices_[static_cast<size_t>(index)] = position;
     NoteVerticesChanged(index, 1);
@@ -93,7 +93,7 @@ class Mesh {
   const std::vector<Vec3>& normals() const { return normals_; }
   void SetNormals(std::vector<Vec3> normals);
   /// Sets one normal in place (an index out of range changes nothing).
-  void SetNormal(int index, Vec3 normal) {
+  void SetNormal(int index, const Vec3& normal) {
     if (index < 0 || index >= static_cast<int>(normals_.size())) return;
     normals_[static_cast<size_t>(index)] = normal;
     NoteVerticesChanged(index, 1);

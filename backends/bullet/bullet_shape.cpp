@@ -191,7 +191,7 @@ void BulletShape::MarkTriangle(int triangle) {
   lastMarkedWord_ = std::max(lastMarkedWord_, n >> 6);
 }
 
-void BulletShape::RefitMarkedNodes() {
+void BulletShape::RefitMarkedNodes(bool grow) {
   auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_)->getOptimizedBvh();
   auto& nodes = bvh->getQuantizedNodeArray();
   auto& subtrees = bvh->getSubtreeInfoArray();
@@ -234,6 +234,10 @@ void BulletShape::RefitMarkedNodes() {
         for (int k = 0; k < 3; ++k) {
           lo[k] = std::min(left.m_quantizedAabbMin[k], right.m_quantizedAabbMin[k]);
           hi[k] = std::max(left.m_quantizedAabbMax[k], right.m_quantizedAabbMax[k]);
+          if (grow) {
+            lo[k] = std::min(lo[k], node.m_quantizedAabbMin[k]);
+            hi[k] = std::max(hi[k], node.m_quantizedAabbMax[k]);
+          }
         }
       }
       bool changed = false;
@@ -256,18 +260,23 @@ void BulletShape::RefitMarkedNodes() {
 }
 
 void BulletShape::Requantize() {
-  for (int w = firstMarkedWord_; w <= lastMarkedWord_; ++w)
-    marked_[static_cast<size_t>(w)] = 0;
-  firstMarkedWord_ = static_cast<int>(marked_.size());
-  lastMarkedWord_ = -1;
   btVector3 lo, hi;
   BoxOf(vertices_, lo, hi);
-  const btVector3 room = Room(lo, hi);
-  // The old box and the new, so that a prop dented further and further needs this seldom.
+  // Room of at least half the old box on every side: a prop dented further and further
+  // doubles its box each time, so this is seldom needed.
+  btVector3 room = Room(lo, hi);
+  room.setMax((treeMax_ - treeMin_) * btScalar(0.5));
   btVector3 newMin = treeMin_, newMax = treeMax_;
   newMin.setMin(lo - room);
   newMax.setMax(hi + room);
-  static_cast<btBvhTriangleMeshShape*>(root_)->refitTree(newMin, newMax);
+  auto* shape = static_cast<RefittableMeshShape*>(root_);
+  // The same quantisation the build sets up, over the new box; then every leaf and every
+  // node above it again, which is a refit over all triangles, not a build.
+  shape->getOptimizedBvh()->setQuantizationValues(newMin, newMax);
+  for (int t = 0; t < static_cast<int>(leafOf_.size()); ++t)
+    MarkTriangle(t);
+  RefitMarkedNodes(false);
+  shape->GrowLocalAabb(lo, hi);
   NoteTreeBounds(newMin, newMax);
 }
 
@@ -302,7 +311,9 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
       continue;
     }
     btScalar* p = &vertices_[static_cast<size_t>(v) * 3];
-    const Vec3 s = Scale(source[static_cast<size_t>(v)], scale);
+    // Read in place, as scalars (a copied vector goes through the stack).
+    const Vec3& at = source[static_cast<size_t>(v)];
+    const Vec3 s{at.x * scale.x, at.y * scale.y, at.z * scale.z};
     if (p[0] == s.x && p[1] == s.y && p[2] == s.z) continue;
     const btVector3 before(p[0], p[1], p[2]);
     p[0] = s.x;
@@ -318,14 +329,16 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
       MarkTriangle(vertexTriangles_[static_cast<size_t>(i)]);
   }
   if (!anyMoved) return true;
+  bool roomy = true;
   for (int k = 0; k < 3; ++k)
-    if (lo[k] <= treeMin_[k] || hi[k] >= treeMax_[k]) {
-      // Past the room the tree was quantised with: the same tree over a bigger box.
-      Requantize();
-      return true;
-    }
-  RefitMarkedNodes();
-  static_cast<RefittableMeshShape*>(root_)->GrowLocalAabb(lo, hi);
+    roomy = roomy && lo[k] > treeMin_[k] && hi[k] < treeMax_[k];
+  if (roomy) {
+    RefitMarkedNodes(true);
+    static_cast<RefittableMeshShape*>(root_)->GrowLocalAabb(lo, hi);
+  } else {
+    // Past the room the tree was quantised with: the same tree over a bigger box.
+    Requantize();
+  }
   return true;
 }
 

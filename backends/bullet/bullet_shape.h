@@ -71,10 +71,12 @@ class BulletShape {
   /// Marks the leaf of triangle `triangle` for the refit.
   void MarkTriangle(int triangle);
   /// Works out the marked leaves again, and the nodes above them as far as their boxes
-  /// change, children before parents; clears the marks.
-  void RefitMarkedNodes();
-  /// Quantises the whole tree over a box with room around the mesh as it is now, for
-  /// vertices that moved past the old box's room.
+  /// change, children before parents; clears the marks. With `grow` the inner boxes only
+  /// grow (still holding all below them, if looser), so that a refit stops at the first
+  /// node whose box already holds the change; without it every box is made anew.
+  void RefitMarkedNodes(bool grow);
+  /// Quantises the tree over a bigger box, with room around the mesh as it is now, and
+  /// refits every node to it: for vertices that moved past the old box's room.
   void Requantize();
   void NoteTreeBounds(const btVector3& lo, const btVector3& hi);
 

@@ -91,6 +91,10 @@ void Autoplayer::OnSceneLoaded(std::string_view) {
   noThanks_ = GameObject::Find("NoThanksButton", /*includeInactive=*/true);
   nextStage_ = GameObject::Find("NextStageButton", /*includeInactive=*/true);
   tryAgain_ = GameObject::Find("TryAgainButton", /*includeInactive=*/true);
+  collectGold_ = GameObject::Find("offlineGold2XButton", /*includeInactive=*/true);
+  prizeNext_ = GameObject::Find("PrizeNextButton", /*includeInactive=*/true);
+  unlockPrize_ = GameObject::Find("UnlockButton", /*includeInactive=*/true);
+  wearPrize_ = GameObject::Find("WearPrizeButton", /*includeInactive=*/true);
 }
 
 void Autoplayer::OnFrameEnd() {
@@ -183,9 +187,11 @@ Cat* Autoplayer::ReadyPlayerCat() const {
 }
 
 GameObject* Autoplayer::ResultControl() const {
-  // A continue offer is declined first; then the way on: the next stage after a win, the
-  // same stage again after a loss.
-  for (const Ref<GameObject>& control : {noThanks_, nextStage_, tryAgain_})
+  // Gold for coming back lies over everything: collected first. A continue offer is declined;
+  // then the way on: the next stage after a win (through the prize screen, taking a prize
+  // when one is offered), the same stage again after a loss.
+  for (const Ref<GameObject>& control :
+       {collectGold_, noThanks_, nextStage_, tryAgain_, prizeNext_, unlockPrize_, wearPrize_})
     if (Pressable(control.get())) return control.get();
   return nullptr;
 }

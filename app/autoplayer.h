@@ -5,7 +5,9 @@
 // hurt the cat); against the balls when the nearest incoming ball is about to meet the paw's
 // swing, judged with an error of its own per ball. Once a result's buttons appear it presses
 // "NextStageButton" when shown, else "TryAgainButton", and declines a continue offer with
-// "NoThanksButton", so it goes on from stage to stage.
+// "NoThanksButton", so it goes on from stage to stage; on the prize screen that follows a
+// clear it presses "PrizeNextButton", or takes the prize ("UnlockButton", then
+// "WearPrizeButton"); gold for coming back it collects doubled ("offlineGold2XButton").
 //
 // What it may know is what a player sees on the screen, plus timing: the screen shown and
 // its buttons, the fighters' poses (ready, striking, attacking, beaten) and positions, the
@@ -110,6 +112,7 @@ class Autoplayer final : public RuntimeObserver {
   // The screens and the result controls; empty in a scene without a screen manager.
   Ref<UIManager> screens_;
   Ref<GameObject> noThanks_, nextStage_, tryAgain_;
+  Ref<GameObject> collectGold_, prizeNext_, unlockPrize_, wearPrize_;
   // The control pressed last and when its press landed.
   Ref<GameObject> pressed_;
   double pressedAt_ = 0;

@@ -6,20 +6,26 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "app/ad_overlay.h"
 #include "app/autoplayer.h"
+#include "app/clock_setup.h"
 #include "app/command_line.h"
 #include "app/data_folder_lock.h"
 #include "app/fight_trace.h"
 #include "app/headless_loop.h"
 #include "app/input_script.h"
 #include "app/message_text.h"
+#include "app/notifications_setup.h"
 #include "app/review_dialog.h"
 #include "app/save_notice.h"
 #include "app/services_setup.h"
+#include "app/sound_trace.h"
 #include "app/stage_limit.h"
 #include "app/stage_trace.h"
 #include "app/trace_writer.h"
@@ -28,11 +34,10 @@
 #include "app/window_loop.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/sdl/sdl_haptics.h"
-#include "backends/sim/device_clock.h"
+#include "backends/sim/sim_ad_networks.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "engine/runtime.h"
 #include "engine/ui_system.h"
-#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "scenes/register_scenes.h"
@@ -81,9 +86,13 @@ int RunGame(const AppOptions& options) {
   DataFolderLock lock(options.dataDir);
 
   Runtime runtime;
+  const std::function<void(double)> advanceClock = InstallClock(options.headless);
   SimServices sim = InstallSimServices(options.dataDir, trace.get());
+  InstallNotifications(options.dataDir, trace.get());
   // In the window the review prompt is a dialog the player answers; headless it answers itself.
   if (!options.headless) sim.review->SetPresenter(&ReviewDialog::Show);
+  // In the window a player closes ads; headless they end by themselves.
+  if (!options.headless) sim.ads->SetInteractive(true);
   SqliteStore::Options storeOptions;
   storeOptions.backups = kSaveBackups;
   storeOptions.backupFailed = [](const std::string& message) { Log::Error(message); };
@@ -94,9 +103,6 @@ int RunGame(const AppOptions& options) {
     Services::Set<IStore>(std::make_unique<TracingStore>(std::move(sqlite), *trace));
   else
     Services::Set<IStore>(std::move(sqlite));
-  auto deviceClock = std::make_unique<DeviceClock>();
-  DeviceClock& clock = *deviceClock;
-  Services::Set<IClock>(std::move(deviceClock));
 
   if (trace) runtime.AddObserver(*trace);
   // The fight: physics, haptics (a gamepad only with a window), its trace and the autoplayer.
@@ -107,9 +113,11 @@ int RunGame(const AppOptions& options) {
   Services::Set<IHaptics>(std::move(sdlHaptics));
   std::optional<FightTrace> fightTrace;
   std::optional<StageTrace> stageTrace;
+  std::optional<SoundTrace> soundTrace;
   if (trace) {
     fightTrace.emplace(*trace, runtime, physics, &haptics);
     stageTrace.emplace(*trace, runtime);
+    soundTrace.emplace(*trace, runtime);
   }
   std::optional<Autoplayer> autoplayer;
   if (options.autoplay)
@@ -118,12 +126,12 @@ int RunGame(const AppOptions& options) {
   // The run ends after the frame in which the last asked-for stage was settled.
   std::optional<StageLimit> stageLimit;
   if (options.stages) stageLimit.emplace(runtime, *options.stages);
-  InputScript::Hooks hooks{[&runtime](bool hasFocus) { runtime.PostFocus(hasFocus); },
-                           [&clock](double seconds) { clock.Advance(seconds); },
+  InputScript::Hooks hooks{[&runtime](bool hasFocus) { runtime.PostFocus(hasFocus); }, advanceClock,
                            [](const std::string& name) { UiSystem::Instance().QueueClick(name); }};
 
   if (script) script->Apply(0, runtime.nextInput(), hooks);
   runtime.LoadSceneNow(options.scene);
+  if (!options.headless) AdOverlay::Show(sim.ads);
   if (!options.headless && saveRecovered)
     SaveNotice::Show(
         "Your save was damaged, so the game\n"
@@ -135,7 +143,7 @@ int RunGame(const AppOptions& options) {
   } else {
     // A screenshot run steps by --dt so the picture is the same on any machine.
     WindowLoop::Options window{options.screenshot ? std::optional(options.dt) : std::nullopt,
-                               options.frames, options.screenshot};
+                               options.frames, options.screenshot, /*sound=*/true};
     int ran = 0;
     try {
       ran = WindowLoop(runtime, window, script ? &*script : nullptr, hooks).Run();
@@ -163,7 +171,9 @@ int RunGame(const AppOptions& options) {
 int RunApp(int argc, const char* const* argv) {
   RegisterScenes();
   DeclareServiceSettings();
+  DeclareClockSettings();
   Autoplayer::DeclareSettings();
+  WindowLoop::DeclareSettings();
   CommandLine::Result parsed = CommandLine::Parse(argc, argv);
   std::cout << parsed.out << std::flush;
   if (!parsed.err.empty()) std::cerr << "pawstrike: " << parsed.err << "\n";

@@ -11,15 +11,21 @@
 
 #include "app/trace_writer.h"
 #include "app/usage_error.h"
+#include "backends/sim/sim_ad_networks.h"
 #include "backends/sim/sim_analytics.h"
 #include "backends/sim/sim_attribution.h"
+#include "backends/sim/sim_banner_ads.h"
 #include "backends/sim/sim_game_services.h"
 #include "backends/sim/sim_review.h"
+#include "backends/sim/sim_video_ads.h"
+#include "engine/runtime.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
+#include "platform/banner_ads.h"
 #include "platform/game_services.h"
 #include "platform/review.h"
 #include "platform/settings.h"
+#include "platform/video_ads.h"
 
 namespace paw {
 
@@ -43,6 +49,45 @@ int IntInRange(const char* key, int min, int max) {
 }
 
 constexpr int kMaxDelayFrames = 600;
+
+float FloatInRange(const char* key, float min, float max) {
+  const float value = Settings::GetFloat(key);
+  if (!(value >= min && value <= max)) {
+    throw UsageError("setting \"" + std::string(key) + "\" wants a number from " +
+                     Settings::ToText(min) + " to " + Settings::ToText(max) + ", got " +
+                     Settings::ToText(value));
+  }
+  return value;
+}
+
+/// Seconds any simulated ad network delay may take.
+constexpr float kMaxAdSeconds = 600;
+
+SimAdNetworks::Options AdOptions() {
+  SimAdNetworks::Options ads;
+  ads.seed = static_cast<std::uint32_t>(IntInRange("ads.seed", 0, 2147483647));
+  ads.fillRate = FloatInRange("ads.fillRate", 0, 1);
+  ads.initSeconds = FloatInRange("ads.initSeconds", 0, kMaxAdSeconds);
+  ads.loadSeconds = FloatInRange("ads.loadSeconds", 0, kMaxAdSeconds);
+  ads.interstitialSeconds = FloatInRange("ads.interstitialSeconds", 0.1f, kMaxAdSeconds);
+  ads.rewardedSeconds = FloatInRange("ads.rewardedSeconds", 0.1f, kMaxAdSeconds);
+  ads.closeAfterSeconds = FloatInRange("ads.closeAfterSeconds", 0, kMaxAdSeconds);
+  ads.skip = Settings::GetBool("ads.skip");
+  ads.initFails = Settings::GetBool("ads.initFails");
+  ads.loadFails = Settings::GetBool("ads.loadFails");
+  ads.showFails = Settings::GetBool("ads.showFails");
+  ads.sdkThreads = IntInRange("ads.sdkThreads", 1, 8);
+  return ads;
+}
+
+nlohmann::ordered_json AdTraceFields(const SimAdNetworks::Event& event) {
+  nlohmann::ordered_json fields{{"network", event.network},
+                                {"kind", event.kind},
+                                {"event", event.event},
+                                {"outcome", event.outcome}};
+  if (!event.unit.empty()) fields["unit"] = event.unit;
+  return fields;
+}
 
 }  // namespace
 
@@ -73,6 +118,28 @@ void DeclareServiceSettings() {
                     "2 denied, 3 authorised)");
   Settings::Declare("attribution.delayFrames", 2,
                     "Frames until the tracking-authorisation request completes");
+
+  const SimAdNetworks::Options ads;
+  Settings::Declare("ads.seed", static_cast<int>(ads.seed),
+                    "Seed of the simulated ad networks' fill draws");
+  Settings::Declare("ads.fillRate", ads.fillRate, "Chance that an ad load fills (0 to 1)");
+  Settings::Declare("ads.initSeconds", static_cast<float>(ads.initSeconds),
+                    "Seconds until an ad network's SDK is initialised");
+  Settings::Declare("ads.loadSeconds", static_cast<float>(ads.loadSeconds),
+                    "Seconds until an ad load completes");
+  Settings::Declare("ads.interstitialSeconds", static_cast<float>(ads.interstitialSeconds),
+                    "Length of an interstitial ad, seconds");
+  Settings::Declare("ads.rewardedSeconds", static_cast<float>(ads.rewardedSeconds),
+                    "Length of a rewarded ad, seconds (its reward is earned at the end)");
+  Settings::Declare("ads.closeAfterSeconds", static_cast<float>(ads.closeAfterSeconds),
+                    "Seconds until an ad on screen may be closed (its close button appears)");
+  Settings::Declare("ads.skip", ads.skip,
+                    "Without a window, every ad is closed as soon as it may be (skipped)");
+  Settings::Declare("ads.initFails", ads.initFails, "The ad networks' SDKs fail to initialise");
+  Settings::Declare("ads.loadFails", ads.loadFails, "Every ad load fails");
+  Settings::Declare("ads.showFails", ads.showFails, "Every ad show fails");
+  Settings::Declare("ads.sdkThreads", ads.sdkThreads,
+                    "Threads the ad networks' SDKs call back from");
 }
 
 SimServices InstallSimServices(const std::filesystem::path& dataDir, TraceWriter* trace) {
@@ -109,6 +176,8 @@ SimServices InstallSimServices(const std::filesystem::path& dataDir, TraceWriter
   attributionOptions.status = IntInRange("attribution.status", 0, 3);
   attributionOptions.delayFrames = IntInRange("attribution.delayFrames", 1, kMaxDelayFrames);
 
+  const SimAdNetworks::Options adOptions = AdOptions();
+
   SimServices installed;
   auto analytics = std::make_unique<SimAnalytics>(std::move(analyticsOptions));
   installed.analytics = analytics.get();
@@ -129,6 +198,15 @@ SimServices InstallSimServices(const std::filesystem::path& dataDir, TraceWriter
   auto attribution = std::make_unique<SimAttribution>(attributionOptions);
   installed.attribution = attribution.get();
   Services::Set<IAttribution>(std::move(attribution));
+
+  installed.ads = std::make_shared<SimAdNetworks>(adOptions);
+  if (trace != nullptr) {
+    installed.ads->SetObserver(
+        [trace](const SimAdNetworks::Event& event) { trace->Write("ad", AdTraceFields(event)); });
+  }
+  installed.ads->TickWith(Runtime::Current());
+  Services::Set<IBannerAds>(std::make_unique<SimBannerAds>(installed.ads));
+  Services::Set<IVideoAds>(std::make_unique<SimVideoAds>(installed.ads));
   return installed;
 }
 

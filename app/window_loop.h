@@ -1,7 +1,10 @@
 // WindowLoop: the game in its window. Each frame: SDL's events become the next frame's input
-// (and focus changes), the scripted input is applied on top, the runtime runs a frame of
-// real time (or of --dt), then the scene and the widgets are drawn and shown, vsynced. A
-// screenshot is the PNG of the frame given by --frames, after which the loop ends.
+// (and focus changes), a gamepad's presses and the scripted input are applied on top, F11
+// (from the keyboard or the script) switches fullscreen, the runtime runs a frame of real
+// time (or of --dt), then the scene and the widgets are drawn as the 9:16 picture, shown
+// whole in the middle of the window with black bars beside or above it, vsynced. A
+// screenshot is the PNG of the window as shown at the frame given by --frames, after which
+// the loop ends.
 #pragma once
 
 #include <filesystem>
@@ -26,11 +29,18 @@ class WindowLoop {
     std::optional<double> dt;
     std::optional<int> frames;
     std::optional<std::filesystem::path> screenshot;
+    /// Plays the game's sound on the default sound device once the window is open (with no
+    /// device, the game is silent and says so in the log).
+    bool sound = false;
   };
 
   /// `script` may be null; it must outlive the loop.
   WindowLoop(Runtime& runtime, Options options, const InputScript* script,
              InputScript::Hooks hooks);
+
+  /// The window's settings: window.width and window.height (its size when it opens, window
+  /// units) and window.fullscreen (opens fullscreen). Part of start-up.
+  static void DeclareSettings();
 
   /// Opens the window and runs until it is closed, the game quits or the frame limit;
   /// returns the number of frames run. Throws WindowError when no window or no OpenGL 3.3

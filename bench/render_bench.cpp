@@ -1,24 +1,52 @@
 // Frame time of the window's drawing under whatever OpenGL the machine has (Mesa llvmpipe
-// under Xvfb in CI): 200 lit, shadow-casting meshes and 50 widgets at 540 x 960, including
-// the read-back that makes the frame finish. Run it as: xvfb-run -a build/bench/render_bench
+// under Xvfb in CI), each case including the read-back that makes the frame finish. Run it
+// as: xvfb-run -a build/bench/render_bench
+//
+// BM_DrawFrame: 200 lit, shadow-casting meshes and 50 widgets at 540 x 960.
+// BM_GameSceneFight/aa:A/keep:K: a whole frame of "GameScene" in a cat fight at 540 x 960, as
+// the window runs it: the runtime's frame (one fixed step), the scene and the HUD drawn, the
+// picture shown. aa:1 smooths edges with the filter pass, keep:1 starts each frame from the
+// kept picture of what stands still (both as the game draws); the others say what each
+// costs or saves. Target for aa:1/keep:1: at most 16 ms of wall time, so the game holds 60
+// frames a second. cpu_ms counts every thread's time (the software renderer's too), which
+// other work on the machine disturbs less than the wall time.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/services_setup.h"
+#include "backends/bullet/bullet_physics.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/imgui/imgui_widget_painter.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/sim/device_clock.h"
 #include "engine/runtime.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/settings.h"
+#include "platform/store.h"
 #include "platform/ui.h"
+#include "scenes/game_scene.h"
+#include "tests/support/memory_store.h"
 
 namespace paw {
 namespace {
+
+/// CPU time of every thread of the process (the software renderer's included).
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](timeval t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 void BuildCrowd() {
   GameObject& camera = GameObject::Create("Camera");
@@ -101,10 +129,94 @@ void BM_DrawFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(pixel);
   }
   state.counters["drawn"] = renderer.lastDrawCount();
-  state.counters["samples"] = renderer.samples();
   state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A level-1 stage (the opponent cat) that never ends, two seconds into the fight; the
+/// player's cat strikes twice a second.
+struct FightStage {
+  static constexpr int kStrikeEvery = 25;
+
+  FightStage() {
+    RegisterGameScene();
+    DeclareServiceSettings();
+    Settings::SetFromText("CommonManager.testLevel", "true");
+    Settings::SetFromText("CommonManager.level", "1");
+    for (const char* key :
+         {"PlayerCat.energy", "CatGame.enemyCatEnergyBase", "CatGame.enemyCatEnergyMax"})
+      Settings::SetFromText(key, "1000000000");
+    dataDir = std::filesystem::temp_directory_path() / "pawstrike-render-bench";
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    InstallSimServices(dataDir, nullptr);
+    Services::Set<IStore>(std::make_unique<MemoryStore>());
+    Services::Set<IClock>(std::make_unique<DeviceClock>());
+    runtime.AddSubsystem(physics);
+    Screen::SetSize(540, 960);
+    runtime.LoadSceneNow(kGameSceneName);
+    for (int i = 0; i < 100; ++i)
+      Frame();
+  }
+  ~FightStage() {
+    runtime.RemoveSubsystem(physics);
+    std::filesystem::remove_all(dataDir);
+  }
+  void Frame() {
+    if (++frames % kStrikeEvery == 1) {
+      InputFrame& next = runtime.nextInput();
+      next.pointerPosition = {270, 480, 0};
+      next.pointerDown = true;
+    }
+    runtime.Frame(Time::fixedDeltaTime());
+  }
+
+  std::filesystem::path dataDir;
+  Runtime runtime;
+  BulletPhysics physics;
+  int frames = 0;
+};
+
+void BM_GameSceneFight(benchmark::State& state) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no display (run under xvfb-run -a)");
+    return;
+  }
+  SdlWindow window(SdlWindow::Options{"bench", 540, 960, /*hidden=*/true, /*vsync=*/false});
+  GlRenderer renderer;
+  renderer.SetAntiAliasing(state.range(0) != 0);
+  renderer.SetKeepStill(state.range(1) != 0);
+  ImguiWidgetPainter painter;
+  FightStage stage;
+  std::uint8_t pixel[4];
+  auto frame = [&] {
+    stage.Frame();
+    renderer.DrawScene(540, 960);
+    painter.Draw(540, 960, 1.0f / 50);
+    renderer.Present(540, 960);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    benchmark::DoNotOptimize(pixel);
+  };
+  // As in the game, the picture has been on screen for a while: what stands still is known.
+  for (int i = 0; i < 2 * GlMotionTracker::kSettleFrames; ++i)
+    frame();
+  const double cpuStart = ProcessCpuSeconds();
+  for (auto _ : state)
+    frame();
+  state.counters["cpu_ms"] =
+      (ProcessCpuSeconds() - cpuStart) * 1000 / static_cast<double>(state.iterations());
+  state.counters["drawn"] = renderer.lastDrawCount();
+  state.counters["shadow_redraws"] = renderer.shadows().staticRedraws();
+  state.counters["still_redraws"] = renderer.stillRedraws();
+  state.counters["smoothed_share"] = renderer.lastSmoothedShare();
+  state.counters["moving_casters"] = renderer.shadows().dynamicCasters();
+  state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+BENCHMARK(BM_GameSceneFight)
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->ArgNames({"aa", "keep"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace paw

@@ -33,9 +33,17 @@ Material* Renderer::material() {
 }
 
 Camera* Camera::current() {
+  // Visited in place: the renderer asks every frame, and a list would be made each time.
   Camera* best = nullptr;
-  for (Camera* camera : FindObjectsOfType<Camera>())
-    if (camera->isActiveAndEnabled() && (!best || camera->depth > best->depth)) best = camera;
+  detail::VisitComponentsOfType(
+      Camera::staticType, /*includeInactive=*/false,
+      [](Component& c, void* out) {
+        auto* camera = detail::ComponentCast<Camera>(&c);
+        auto*& best = *static_cast<Camera**>(out);
+        if (camera->isActiveAndEnabled() && (!best || camera->depth > best->depth)) best = camera;
+        return true;
+      },
+      &best);
   return best;
 }
 

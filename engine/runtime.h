@@ -173,6 +173,9 @@ class Runtime {
   };
   Clock& clock() { return clock_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  RuntimePlatform platform() const { return platform_; }
+  /// Poses as another device (tests of platform-dependent choices).
+  void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
   void RequestQuit() { quitRequested_ = true; }
   bool playing() const { return playing_; }
 
@@ -229,6 +232,7 @@ class Runtime {
   double fixedAccumulator_ = 0;
   int lastFixedSteps_ = 0;
   int targetFrameRate_ = -1;
+  RuntimePlatform platform_ = RuntimePlatform::LinuxPlayer;
   bool building_ = false;  // a scene builder runs: nothing wakes yet
   bool cloning_ = false;   // Instantiate copies a tree: it wakes when complete
   bool quitRequested_ = false;

@@ -54,6 +54,9 @@ bool Time::inFixedTimeStep() {
   return C().inFixedStep;
 }
 
+RuntimePlatform Application::platform() {
+  return Runtime::Current().platform();
+}
 bool Application::isPlaying() {
   return Runtime::HasCurrent() && Runtime::Current().playing();
 }

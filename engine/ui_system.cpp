@@ -72,6 +72,8 @@ void UiSystem::Release() {
   selected_ = nullptr;
   releasePending_ = false;
   queuedClicks_.clear();
+  queuedControls_.clear();
+  highlighted_ = nullptr;
 }
 
 std::vector<UiSystem::Item> UiSystem::Collect() const {
@@ -101,12 +103,19 @@ Selectable* UiSystem::ControlAt(Vec2 point) const {
 bool UiSystem::Click(std::string_view objectName) {
   GameObject* go = GameObject::Find(objectName);
   Selectable* control = go ? go->GetComponent<Selectable>() : nullptr;
-  if (!control || !control->isActiveAndEnabled() || !control->interactable || !control->canvas())
-    return false;
-  selected_ = control;
+  return control && Click(*control);
+}
+
+bool UiSystem::Click(Selectable& control) {
+  if (!control.isActiveAndEnabled() || !control.interactable || !control.canvas()) return false;
+  selected_ = &control;
   releasePending_ = true;
-  if (auto* button = dynamic_cast<Button*>(control)) button->onClick.Invoke();
+  if (auto* button = dynamic_cast<Button*>(&control)) button->onClick.Invoke();
   return true;
+}
+
+void UiSystem::QueueClick(Selectable& control) {
+  queuedControls_.emplace_back(&control);
 }
 
 void UiSystem::QueueClick(std::string objectName) {
@@ -161,6 +170,8 @@ void UiSystem::BeginFrame() {
   const InputFrame& input = Runtime::Current().input();
   const Vec2 point = Point(input.pointerPosition);
   if (input.pointerDown) {
+    // The pointer takes over from the gamepad's highlight.
+    highlighted_ = nullptr;
     selected_ = nullptr;
     if (Selectable* control = ControlAt(point)) Press(*control, point);
   } else if (input.pointerHeld && selected_) {
@@ -176,6 +187,10 @@ void UiSystem::BeginFrame() {
   queuedClicks_.clear();
   for (const std::string& name : clicks)
     if (!Click(name)) Log::Error("click: no control named \"" + name + "\"");
+  auto controls = std::move(queuedControls_);
+  queuedControls_.clear();
+  for (const Ref<Selectable>& control : controls)
+    if (Selectable* c = control.get()) Click(*c);
 }
 
 GameObject* EventSystem::currentSelectedGameObject() {

@@ -35,10 +35,18 @@ class UiSystem final : public Subsystem {
   Selectable* ControlAt(Vec2 point) const;
   Selectable* selected() const { return selected_.get(); }
   bool Click(std::string_view objectName);
+  /// Presses `control` as Click does, if it still takes presses.
+  bool Click(Selectable& control);
   /// A click by name to run at the beginning of the next frame (the input script's
   /// "click"). With no canvas in the scene there is no control to press: it is reported
   /// at once.
   void QueueClick(std::string objectName);
+  /// A press of `control` to run at the beginning of the next frame (a gamepad's A).
+  void QueueClick(Selectable& control);
+
+  /// The control a gamepad's A would press, drawn marked; null for none.
+  Selectable* highlighted() const { return highlighted_.get(); }
+  void SetHighlighted(Selectable* control) { highlighted_ = control; }
 
   void BeginFrame() override;
 
@@ -54,6 +62,8 @@ class UiSystem final : public Subsystem {
   Ref<Selectable> selected_;
   bool releasePending_ = false;  // the selection ends at the beginning of the next frame
   std::vector<std::string> queuedClicks_;
+  std::vector<Ref<Selectable>> queuedControls_;
+  Ref<Selectable> highlighted_;
   Runtime* runtime_ = nullptr;
   int leases_ = 0;
 };

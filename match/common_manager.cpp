@@ -7,9 +7,11 @@
 
 #include "economy/shop.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/game_services.h"
 #include "platform/saturating.h"
 #include "platform/store.h"
+#include "services/ad_manager.h"
 #include "services/orvo_google_review.h"
 
 namespace paw {
@@ -64,6 +66,10 @@ int CommonManager::GetBestScore() const {
   return Store::GetInt(bestScoreName);
 }
 
+void CommonManager::ShowInterstitial() {
+  if (ADManager* broker = adManager.get()) broker->ShowInterstitial();
+}
+
 bool CommonManager::GameEnd() {
   CommonManager* self = commonManager.get();
   if (self != nullptr && self->isStageClear) {
@@ -112,6 +118,7 @@ void CommonManager::SuccessSaveMe() {
 
 void CommonManager::SuccessFreeGem() {
   if (shop) shop->GainGold(300);
+  if (auto* source = gameObject().GetComponent<AudioSource>()) source->Play();
 }
 
 }  // namespace paw

@@ -10,6 +10,8 @@
 // Complete here, not declared: every file that makes a game manager copies its reference to
 // the screen manager, and that copy needs the class.
 #include "screens/ui_manager.h"
+// The same for the ad broker.
+#include "services/ad_manager.h"
 
 namespace paw {
 
@@ -50,6 +52,8 @@ class CommonManager : public Behaviour<CommonManager> {
   Ref<UIManager> uiManager;
 
  public:
+  /// The ad broker, asked for an interstitial at every stage end.
+  Ref<ADManager> adManager;
   Ref<OrvoGoogleReview> googleReview;
   bool isStageClear = false;
   bool isStageFailed = false;
@@ -61,7 +65,8 @@ class CommonManager : public Behaviour<CommonManager> {
   void Init();
   int GetTotalScore() const { return score; }
   int GetBestScore() const;
-  void ShowInterstitial() {}
+  /// Asks the ad broker for an interstitial (it decides by its frequency rule).
+  void ShowInterstitial();
   /// Settles the stage; true when a new best score was stored.
   bool GameEnd();
   /// Writes level + 1 to "Level"; level itself stays until the next load.

@@ -178,6 +178,9 @@ class Renderer : public ComponentFamily<Renderer> {
   /// One material per sub-mesh slot.
   std::vector<std::shared_ptr<Material>> sharedMaterials;
   bool castShadows = true;
+  /// Laid over the lit colour by its alpha (0 none, 1 all of it): a flash on a hit. Drawing
+  /// only; nothing of the game reads it.
+  Color overlayColor{1, 1, 1, 0};
 
   std::shared_ptr<Material> sharedMaterial() const {
     return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
@@ -224,6 +227,10 @@ class Camera : public Behaviour<Camera> {
   /// Of the active cameras the one with the highest depth draws (the first one on a tie).
   float depth = 0;
   Color backgroundColor{0.4f, 0.55f, 0.75f, 1};
+  /// Drawing only: the picture is shown shifted by this much, in fractions of its height (a
+  /// shake on a hard hit). Rays and screen points ignore it, so nothing of the game depends
+  /// on it.
+  Vec2 shakeOffset;
 
   /// The camera that draws: active and enabled, highest depth; nullptr if none.
   static Camera* current();

@@ -172,7 +172,13 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
     cat.maxAttackRand = Settings::GetInt(Key(name, "maxAttackRand"));
   }
   RigBuilder rig(root);
-  const CatPalette palette = MakeCatPalette();
+  CatPalette palette = MakeCatPalette();
+  if (placement.side == CatSide::Opponent) {
+    // The opponent never wears the player's ginger coat: its colours start at the next one.
+    palette.body.erase(palette.body.begin());
+    palette.fur.erase(palette.fur.begin());
+    palette.eye.erase(palette.eye.begin());
+  }
   CatLook look(cat, rig, palette);
   CatParts parts(cat, rig, look);
   cat.bodyMaterials = palette.body;

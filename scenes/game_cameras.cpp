@@ -35,7 +35,7 @@ GameCameras BuildGameCameras() {
 
   // From behind the cat's right shoulder, so the whole flight of a ball shows with the cat
   // in front.
-  GameObject& ball = View("BallCamera", nullptr, {0.05f, 0.6f, 0.8f}, 10, -62, 5.0f);
+  GameObject& ball = View("BallCamera", nullptr, {-0.1f, 0.6f, 0.9f}, 10, -40, 5.6f);
   ball.tag = "MainCamera";
   cameras.ballCamera = &ball;
   return cameras;

@@ -130,7 +130,7 @@ void BuildResultScreen(const ScreenTargets& to) {
   ui.AddLabel("ScoreLabel", "SCORE", 24, {kCenter, {-90, 110}, {160, 30}}).color =
       Color{0.75f, 0.78f, 0.86f, 1};
   to.ui.score1 = ui.AddLabel("score1", "0", 40, {kCenter, {-90, 70}, {160, 50}});
-  ui.AddCircle("GoldCoin", {kCenter, {50, 70}, {40, 40}}, UiLook::kGold);
+  ui.AddCircle("GoldCoin", {kCenter, {36, 70}, {40, 40}}, UiLook::kGold);
   to.ui.gainGold =
       ui.AddLabel("gainGold", "0", 40, {kCenter, {120, 70}, {120, 50}}, TextAnchor::MiddleLeft);
   ui.AddLabel("GoldLabel", "GOLD WON", 24, {kCenter, {90, 110}, {160, 30}}).color =
@@ -141,10 +141,11 @@ void BuildResultScreen(const ScreenTargets& to) {
   to.ui.resultButtonUI = buttons;
   UiBuilder row(buttons);
   GameObject& next = row.AddGroup("NextStageGroup", {kCenter, {0, 0}, {540, 260}});
-  UiBuilder(next)
-      .AddButton("NextStageButton", "NEXT STAGE", {kCenter, {0, 40}, {340, 96}}, UiLook::kPrimary,
-                 34)
-      .onClick.Bind(to.ui, &UIManager::RestartGame);
+  // On to the prize screen, whose bar moves on with the level just cleared.
+  BindOpensPrizeProgress(
+      UiBuilder(next).AddButton("NextStageButton", "NEXT STAGE", {kCenter, {0, 40}, {340, 96}},
+                                UiLook::kPrimary, 34),
+      to);
   to.ui.nextStageButton = next;
   GameObject& retry = row.AddGroup("TryAgainGroup", {kCenter, {0, 0}, {540, 260}});
   UiBuilder again(retry);

@@ -18,11 +18,19 @@
 #include "scenes/animal_prefabs.h"
 #include "scenes/ball_prefabs.h"
 #include "scenes/cat_rig.h"
+#include "scenes/cat_skins.h"
+#include "scenes/game_ads.h"
 #include "scenes/game_cameras.h"
+#include "scenes/game_reminders.h"
 #include "scenes/game_scene_backgrounds.h"
+#include "scenes/game_scene_feedback.h"
+#include "scenes/game_scene_sounds.h"
 #include "scenes/game_screens.h"
+#include "scenes/offline_gold_panel.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
+#include "screens/wardrobe.h"
+#include "services/ad_manager_for_this_game.h"
 #include "services/adjust_att.h"
 #include "services/orvo_google_analytics.h"
 #include "services/orvo_google_review.h"
@@ -123,6 +131,12 @@ void DeclareGameSceneSettings() {
                       name + ": highest attack odds (excluded)");
   }
   DeclareCatRigSettings();
+  DeclareGameAdSettings();
+  DeclareOfflineGoldSettings();
+  DeclareReminderSettings();
+  Settings::Declare(kHitFeedbackSetting, true,
+                    "Hits flash, puff and shake the picture, and the energy bars drain smoothly "
+                    "(drawing only: the game plays the same without)");
 }
 
 void BuildLight() {
@@ -178,6 +192,8 @@ void BuildGameScene() {
   auto& ui = GameObject::Create("UIManager").AddComponent<UIManager>();
   ui.commonManager = manager;
   ui.shop = shop;
+  ADManagerForThisGame& ads = BuildGameAds(ui, shop);
+  manager.adManager = ads;
 
   std::vector<Ref<GameObject>> backgrounds = BuildGameBackgrounds();
   BuildLight();
@@ -190,6 +206,12 @@ void BuildGameScene() {
   std::vector<Ref<Animal>> animals = BuildAnimals();
   BallManager& balls = BuildBallManager(BallThrowOrigin({}), player, manager);
   const GameCameras cameras = BuildGameCameras();
+  // The player's cat wears the skin chosen in the garage.
+  auto& wardrobe = GameObject::Create("Wardrobe").AddComponent<Wardrobe>();
+  wardrobe.shop = shop;
+  wardrobe.cat = player;
+  wardrobe.itemName = kCatSkinItem;
+  DressForSkins(player, wardrobe);
 
   auto& stage = GameObject::Create("CatGame").AddComponent<CatGame>();
   stage.commonManager = manager;
@@ -212,10 +234,17 @@ void BuildGameScene() {
   offers.uiManager = ui;
   offers.shop = shop;
   offers.catGame = stage;
+  offers.adManager = ads;
 
-  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop);
+  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe);
   stage.playerEnergy = screens.playerEnergy;
   stage.enemyEnergy = screens.enemyEnergy;
+  BuildOfflineGold(*screens.canvas, shop);
+  BuildReminders();
+
+  AddGameSceneSounds({manager, ui, offers, player, enemy, stage.animals, balls});
+  if (Settings::GetBool(kHitFeedbackSetting))
+    AddGameSceneFeedback({player, enemy, stage.animals, balls, cameras, screens});
 }
 
 }  // namespace paw

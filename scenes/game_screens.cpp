@@ -1,10 +1,11 @@
 // The canvas and its status strip, the shared screen kit, and the menus around the fight:
-// the main screen, the garage, the win-a-car screen, the coins and the prize progress.
+// the main screen and the coins (the prizes' screens have a file of their own).
 #include "scenes/game_screens.h"
 
 #include <array>
 
 #include "economy/shop.h"
+#include "effects/sound_toggle.h"
 #include "match/common_manager.h"
 #include "scenes/game_screens_kit.h"
 #include "screens/offer_rewards.h"
@@ -16,10 +17,10 @@ namespace paw {
 using UiAnchor::kBottom;
 using UiAnchor::kCenter;
 using UiAnchor::kTop;
+using UiAnchor::kTopLeft;
 using UiAnchor::kTopRight;
 
 namespace {
-constexpr Color kCard{0.22f, 0.25f, 0.36f, 0.96f};
 constexpr Color kDim{0.75f, 0.78f, 0.86f, 1};
 
 // Level, stage progress and gold stay in view over every screen.
@@ -38,22 +39,6 @@ void BuildStatusStrip(UiBuilder& canvas, UIManager& ui) {
                              TextAnchor::MiddleRight);
 }
 
-// A card of the garage: the skin's colours as a little cat face.
-void AddSkinCard(UiBuilder& grid, const std::string& name, Vec2 at, Color fur, Color muzzle,
-                 bool owned) {
-  UiBuilder card(grid.AddGroup(name, {kCenter, at, {200, 230}}));
-  card.AddPanel("Card", {kCenter, {0, 0}, {200, 230}}, kCard);
-  card.AddCircle("EarL", {kCenter, {-40, 66}, {34, 34}}, fur);
-  card.AddCircle("EarR", {kCenter, {40, 66}, {34, 34}}, fur);
-  card.AddCircle("Face", {kCenter, {0, 24}, {110, 110}}, fur);
-  card.AddCircle("Muzzle", {kCenter, {0, 6}, {54, 40}}, muzzle);
-  card.AddCircle("EyeL", {kCenter, {-22, 36}, {16, 16}}, {0.1f, 0.1f, 0.12f, 1});
-  card.AddCircle("EyeR", {kCenter, {22, 36}, {16, 16}}, {0.1f, 0.1f, 0.12f, 1});
-  Text& label = card.AddLabel("Name", name, 24, {kCenter, {0, -62}, {180, 30}});
-  label.color = kDim;
-  card.AddLabel("State", owned ? "OWNED" : "LOCKED", 22, {kCenter, {0, -92}, {180, 28}}).color =
-      owned ? UiLook::kPlayerEnergy : Color{0.6f, 0.62f, 0.7f, 1};
-}
 }  // namespace
 
 GameObject& AddScreen(UiBuilder& canvas, const std::string& name) {
@@ -103,7 +88,7 @@ void BuildMainScreen(const ScreenTargets& to) {
     buttons[i]->cornerRadius = 56;
   }
   buttons[0]->onClick.Bind(to.ui, &UIManager::SelectUI, to.ui.garageUI.get());
-  buttons[1]->onClick.Bind(to.ui, &UIManager::SelectUI, to.ui.prizeUI.get());
+  BindOpensPrizePreview(*buttons[1], to);
   buttons[2]->onClick.Bind(to.ui, &UIManager::NextGameView);
   buttons[3]->onClick.Bind(to.offers, &OfferRewards::TakeFreeGold);
   to.ui.freeCoinButton = buttons[3]->gameObject();
@@ -113,6 +98,14 @@ void BuildMainScreen(const ScreenTargets& to) {
                               UiLook::kPlayerEnergy, 30);
   more.cornerRadius = 20;
   more.onClick.Bind(to.ui, &UIManager::OnNeedCoin);
+
+  // Sound on or off, kept in the save from run to run.
+  Button& sound = ui.AddButton("SoundButton", "SOUND ON", {kTopLeft, {18, -22}, {140, 40}},
+                               UiLook::kSecondary, 20);
+  sound.cornerRadius = 20;
+  auto& toggle = sound.gameObject().AddComponent<SoundToggle>();
+  toggle.button = sound;
+  sound.onClick.Bind(toggle, &SoundToggle::Toggle);
 
   // The developer's stage picker: hidden when the screen manager starts.
   to.ui.testStageText = ui.AddLabel("testStageText", "1", 24, {kBottom, {0, 290}, {300, 30}});
@@ -128,32 +121,6 @@ void BuildMainScreen(const ScreenTargets& to) {
                             UiLook::kAccent, 24);
   go.onClick.Bind(to.ui, &UIManager::StartTestStage);
   to.ui.testStageButton = go.gameObject();
-}
-
-void BuildGarageScreen(const ScreenTargets& to) {
-  GameObject& screen = *to.ui.garageUI;
-  UiBuilder ui(screen);
-  ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
-  AddTitle(ui, "Title", "GARAGE", {0, 230});
-  ui.AddLabel("Hint", "CAT COATS WON AS PRIZES", 22, {kCenter, {0, 185}, {500, 30}}).color = kDim;
-  AddSkinCard(ui, "GINGER", {-110, 40}, {0.96f, 0.6f, 0.25f, 1}, {1, 0.92f, 0.8f, 1}, true);
-  AddSkinCard(ui, "SMOKE", {110, 40}, {0.45f, 0.48f, 0.56f, 1}, {0.85f, 0.86f, 0.9f, 1}, false);
-  AddSkinCard(ui, "TUXEDO", {-110, -205}, {0.15f, 0.15f, 0.17f, 1}, {0.95f, 0.95f, 0.95f, 1},
-              false);
-  AddSkinCard(ui, "CREAM", {110, -205}, {0.95f, 0.86f, 0.68f, 1}, {0.5f, 0.36f, 0.28f, 1}, false);
-  AddBackButton(ui, "GarageBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
-}
-
-void BuildWinACarScreen(const ScreenTargets& to) {
-  GameObject& screen = *to.ui.winACarUI;
-  UiBuilder ui(screen);
-  ui.AddBackdrop("Backdrop", {0.1f, 0.06f, 0.16f, 0.88f});
-  AddTitle(ui, "Title", "YOUR PRIZE", {0, 230}).color = UiLook::kGold;
-  ui.AddCircle("Glow", {kCenter, {0, 40}, {380, 380}}, {1, 0.85f, 0.4f, 0.3f});
-  AddSkinCard(ui, "GOLDEN", {0, 40}, {0.98f, 0.78f, 0.3f, 1}, {1, 0.95f, 0.8f, 1}, false);
-  ui.AddLabel("Hint", "CLEAR FIVE LEVELS TO WIN IT", 24, {kCenter, {0, -120}, {500, 32}}).color =
-      kDim;
-  AddBackButton(ui, "WinACarBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
 }
 
 void BuildCoinScreen(const ScreenTargets& to) {
@@ -175,30 +142,12 @@ void BuildCoinScreen(const ScreenTargets& to) {
   AddBackButton(ui, "CoinBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
 }
 
-void BuildPrizeScreen(const ScreenTargets& to) {
-  GameObject& screen = *to.ui.prizeUI;
-  UiBuilder ui(screen);
-  ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
-  AddTitle(ui, "Title", "PRIZES", {0, 230});
-  ui.AddLabel("Hint", "EVERY FIVE LEVELS A NEW COAT", 24, {kCenter, {0, 175}, {500, 32}}).color =
-      kDim;
-  Slider& progress = ui.AddBar("clearSlider", {kCenter, {0, 115}, {400, 34}}, UiLook::kProgress);
-  progress.minValue = 0;
-  progress.maxValue = 1;
-  AddSkinCard(ui, "GOLDEN", {0, -30}, {0.98f, 0.78f, 0.3f, 1}, {1, 0.95f, 0.8f, 1}, false);
-  Button& look =
-      ui.AddButton("SeePrizeButton", "SEE PRIZE", {kBottom, {0, 210}, {280, 76}}, UiLook::kPrimary);
-  look.onClick.Bind(to.ui, &UIManager::SelectUI, to.ui.winACarUI.get());
-  // Straight back to the main screen: a back step from here could lead to the prize again.
-  AddBackButton(ui, "PrizeBackButton")
-      .onClick.Bind(to.ui, &UIManager::SelectUI, to.ui.mainUI.get());
-}
-
 GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager& manager,
-                             Shop& shop) {
+                             Shop& shop, Wardrobe& wardrobe) {
   UiBuilder canvas = UiBuilder::NewCanvas("UICanvas");
-  const ScreenTargets to{ui, offers, manager, shop};
+  const ScreenTargets to{ui, offers, manager, shop, wardrobe};
   GameScreens screens;
+  screens.canvas = &canvas.parent();
   // Every screen exists before any control is bound to open one; only the main screen is
   // shown before the screen manager starts.
   ui.mainUI = AddScreen(canvas, "MainUI");
@@ -221,6 +170,15 @@ GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager&
   BuildFightScreen(to, screens.playerEnergy, screens.enemyEnergy);
   BuildMainScreen(to);
   BuildStatusStrip(canvas, ui);
+  // Above every screen, over its title for a while: why a rewarded ad granted nothing.
+  GameObject& notice = canvas.AddGroup("offerNotice", {kCenter, {0, 240}, {500, 100}});
+  UiBuilder toast(notice);
+  toast.AddPanel("Panel", {kCenter, {0, 0}, {500, 100}}, {0.08f, 0.09f, 0.14f, 0.94f});
+  Text& words = toast.AddLabel("offerNoticeText", "", 28, {kCenter, {0, 0}, {480, 90}});
+  words.color = UiLook::kGold;
+  notice.SetActive(false);
+  offers.noticeUI = notice;
+  offers.notice = words;
   return screens;
 }
 

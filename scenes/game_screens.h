@@ -13,16 +13,19 @@ class CommonManager;
 class OfferRewards;
 class Shop;
 class UIManager;
+class Wardrobe;
 
 /// What the rest of the scene needs of the screens.
 struct GameScreens {
   Slider* playerEnergy = nullptr;
   Slider* enemyEnergy = nullptr;
+  /// The canvas, for panels that lie over every screen.
+  GameObject* canvas = nullptr;
 };
 
 /// Builds the canvas "UICanvas", fills `ui`'s screens and widgets and binds the controls to
-/// `ui`, `offers`, `manager` and `shop`. Only the main screen starts active.
+/// `ui`, `offers`, `manager`, `shop` and `wardrobe`. Only the main screen starts active.
 GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager& manager,
-                             Shop& shop);
+                             Shop& shop, Wardrobe& wardrobe);
 
 }  // namespace paw

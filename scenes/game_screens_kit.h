@@ -14,6 +14,7 @@ class CommonManager;
 class OfferRewards;
 class Shop;
 class UIManager;
+class Wardrobe;
 
 /// The targets the screens' controls are bound to.
 struct ScreenTargets {
@@ -21,6 +22,7 @@ struct ScreenTargets {
   OfferRewards& offers;
   CommonManager& manager;
   Shop& shop;
+  Wardrobe& wardrobe;
 };
 
 /// A screen: an object filling the canvas, inactive until the screen manager selects it.
@@ -36,7 +38,12 @@ void BuildMainScreen(const ScreenTargets& to);
 void BuildGarageScreen(const ScreenTargets& to);
 void BuildWinACarScreen(const ScreenTargets& to);
 void BuildCoinScreen(const ScreenTargets& to);
+/// Needs the win-a-car screen built.
 void BuildPrizeScreen(const ScreenTargets& to);
+/// The prize screen as the main screen opens it: the progress so far (once it is built).
+void BindOpensPrizePreview(Button& button, const ScreenTargets& to);
+/// The prize screen as a cleared stage opens it: the bar moves on (once it is built).
+void BindOpensPrizeProgress(Button& button, const ScreenTargets& to);
 /// The fight HUD; its two energy bars are returned through the last two arguments.
 void BuildFightScreen(const ScreenTargets& to, Slider*& playerEnergy, Slider*& enemyEnergy);
 void BuildPauseScreen(const ScreenTargets& to);

@@ -1,7 +1,11 @@
-// OfferRewards: the free gold, the two continues and the countdown that closes the offer.
+// OfferRewards: the free gold, the two continues and the countdown that closes the offer. A free
+// offer's grant is tied to the broker's one-frame outcome through its answer: the broker calls
+// it in the frame that outcome is gathered, from the flags of the network that served the
+// request, and once only.
 #include "screens/offer_rewards.h"
 
 #include <algorithm>
+#include <string>
 
 #include "economy/shop.h"
 #include "fighters/animal.h"
@@ -36,18 +40,97 @@ void OfferRewards::Awake() {
 }
 
 void OfferRewards::Update() {
+  OfferFreeRewards();
+  if (noticeUI && noticeUI->activeSelf() && Time::realtimeSinceStartup() >= noticeUntil_)
+    noticeUI->SetActive(false);
   const SaveMeUI* timer = countdown.get();
   if (!timer || !timer->gameObject().activeInHierarchy() || !timer->IsTimeOver()) return;
+  // The countdown runs on under an ad that does not pause the game; the offer waits for it.
+  if (const ADManagerForThisGame* broker = adManager.get(); broker && broker->rewardPending())
+    return;
   DeclineContinue();
 }
 
+bool OfferRewards::FreeRewardsOffered() const {
+  const ADManagerForThisGame* broker = adManager.get();
+  if (!broker || !broker->isADEnable) return true;
+  return !broker->rewardPending() && broker->CanGetRewardAD();
+}
+
+void OfferRewards::OfferFreeRewards() {
+  const UIManager* ui = uiManager.get();
+  if (!ui) return;
+  const bool offered = FreeRewardsOffered();
+  for (const Ref<GameObject>& control :
+       {ui->freeCoinButton, ui->freeCoinButton2, ui->saveMeFreeButton})
+    if (GameObject* object = control.get())
+      if (Button* button = object->GetComponent<Button>()) button->interactable = offered;
+}
+
 void OfferRewards::TakeFreeGold() {
+  ADManagerForThisGame* broker = adManager.get();
+  if (!broker) {
+    GrantFreeGold();
+    return;
+  }
+  if (!FreeRewardsOffered()) return;
+  broker->RequestReward(static_cast<int>(ADManagerForThisGame::RewardType::TOOL_TONGUE),
+                        BindTo(*this, &OfferRewards::OnFreeGoldAnswer));
+}
+
+void OfferRewards::TakeFreeContinue() {
+  const UIManager* ui = uiManager.get();
+  if (!ui || ui->freeContinueUsed()) return;
+  ADManagerForThisGame* broker = adManager.get();
+  if (!broker) {
+    GrantFreeContinue();
+    return;
+  }
+  if (!FreeRewardsOffered()) return;
+  broker->RequestReward(static_cast<int>(ADManagerForThisGame::RewardType::TOOL_TONGUE),
+                        BindTo(*this, &OfferRewards::OnFreeContinueAnswer));
+}
+
+void OfferRewards::OnFreeGoldAnswer(ADManagerForThisGame::RewardAnswer answer) {
+  if (Granted(answer)) GrantFreeGold();
+}
+
+void OfferRewards::OnFreeContinueAnswer(ADManagerForThisGame::RewardAnswer answer) {
+  if (Granted(answer)) GrantFreeContinue();
+}
+
+bool OfferRewards::Granted(ADManagerForThisGame::RewardAnswer answer) {
+  using Answer = ADManagerForThisGame::RewardAnswer;
+  switch (answer) {
+    case Answer::Granted:
+      return true;
+    case Answer::NotWatched:
+      ShowNotice(kNotWatchedNotice);
+      return false;
+    case Answer::NoAd:
+      ShowNotice(kNoAdNotice);
+      return false;
+    case Answer::NoAnswer:
+      ShowNotice(kNoAnswerNotice);
+      return false;
+  }
+  return false;
+}
+
+void OfferRewards::ShowNotice(std::string_view text) {
+  if (Text* label = notice.get()) label->text = std::string(text);
+  if (GameObject* shown = noticeUI.get()) shown->SetActive(true);
+  noticeUntil_ = Time::realtimeSinceStartup() + double{noticeSeconds};
+}
+
+void OfferRewards::GrantFreeGold() {
   if (UIManager* ui = uiManager.get()) ui->OnFreeCoin();
   if (CommonManager* manager = commonManager.get()) manager->SuccessFreeGem();
 }
 
-void OfferRewards::TakeFreeContinue() {
+void OfferRewards::GrantFreeContinue() {
   UIManager* ui = uiManager.get();
+  // Taken meanwhile: one free continue a level.
   if (!ui || ui->freeContinueUsed()) return;
   ui->OnSaveMeFree();
   if (const CommonManager* manager = commonManager.get()) freeContinueLevel_ = manager->level;

@@ -9,6 +9,7 @@
 #include "economy/reward_time.h"
 #include "economy/shop.h"
 #include "match/common_manager.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/store.h"
 #include "screens/save_me_ui.h"
@@ -76,6 +77,11 @@ void UIManager::Update() {
   RefreshWidgets();
   currentStateTime += Time::deltaTime();
   TapToPlay();
+}
+
+void UIManager::OnApplicationFocus(bool hasFocus) {
+  // Only a fight under way: the menus have nothing to hold.
+  if (!hasFocus && !paused && IsShown(inGameUI.get())) PauseGame();
 }
 
 void UIManager::OpenResultWhenDecided() {
@@ -184,6 +190,10 @@ void UIManager::RestartGame() {
 
 void UIManager::BackToEXScene() {
   if (exSelectedUI) SelectUI(exSelectedUI.get());
+}
+
+void UIManager::StopOfferSound() {
+  if (auto* source = gameObject().GetComponent<AudioSource>()) source->Stop();
 }
 
 void UIManager::OnSaveMeFree() {

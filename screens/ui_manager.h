@@ -81,6 +81,8 @@ class UIManager : public Behaviour<UIManager> {
  public:
   void Start() override;
   void Update() override;
+  /// The window lost focus (or was minimised) in the middle of a fight: the fight pauses.
+  void OnApplicationFocus(bool hasFocus) override;
 
   /// Shows one screen and hides the other eight; the continue screen restarts its countdown.
   void SelectUI(GameObject* selectUI);
@@ -129,8 +131,7 @@ class UIManager : public Behaviour<UIManager> {
   void RefreshWidgets();
   void TapToPlay();
   /// Silences the sound source on this object that the continue and free-gold offers play.
-  /// The game has no audio yet; once it does, this stops that source.
-  void StopOfferSound() {}
+  void StopOfferSound();
 };
 
 }  // namespace paw

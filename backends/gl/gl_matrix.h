@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/math.h"
 
@@ -39,6 +40,37 @@ class GlMatrix {
     float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
     float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
     return w != 0 && w != 1 ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
+  }
+
+  /// The inverse (the identity for a matrix that has none).
+  GlMatrix Inverse() const {
+    // Gauss-Jordan elimination with partial pivoting, on [this | I].
+    double a[4][8];
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 8; ++c)
+        a[r][c] = c < 4 ? at(r, c) : (c - 4 == r ? 1.0 : 0.0);
+    for (int c = 0; c < 4; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < 4; ++r)
+        if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
+      if (std::abs(a[pivot][c]) < 1e-30) return Identity();
+      for (int k = 0; k < 8; ++k)
+        std::swap(a[c][k], a[pivot][k]);
+      const double scale = 1.0 / a[c][c];
+      for (int k = 0; k < 8; ++k)
+        a[c][k] *= scale;
+      for (int r = 0; r < 4; ++r)
+        if (r != c) {
+          const double f = a[r][c];
+          for (int k = 0; k < 8; ++k)
+            a[r][k] -= f * a[c][k];
+        }
+    }
+    GlMatrix r;
+    for (int row = 0; row < 4; ++row)
+      for (int c = 0; c < 4; ++c)
+        r.at(row, c) = static_cast<float>(a[row][c + 4]);
+    return r;
   }
 
   /// Position, rotation and scale of an object: T * R * S.

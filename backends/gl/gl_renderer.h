@@ -1,19 +1,26 @@
 // GlRenderer: draws what the active camera sees with OpenGL 3.3 core: every active renderer
-// in its view, lit by the scene's directional light and ambient, with shadows from a shadow
-// map, lighting done in linear colour and written out as sRGB, multisampled when the driver
-// offers it. It draws into a frame target of its own, which the widgets are drawn onto,
-// which screenshots read and which is then shown in the window.
+// in its view, lit by the scene's directional light and ambient, with shadows from the sun's
+// shadow maps, lighting done in linear colour and written out as sRGB, its edges smoothed by
+// a filter pass. It draws into a frame target of its own, which the widgets are drawn onto,
+// which screenshots read and which is then shown in the window. A steady frame allocates
+// nothing: the lists it fills are kept from frame to frame.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "backends/gl/gl_edge_filter.h"
 #include "backends/gl/gl_matrix.h"
 #include "backends/gl/gl_mesh_cache.h"
+#include "backends/gl/gl_motion_tracker.h"
 #include "backends/gl/gl_shader.h"
+#include "backends/gl/gl_shadow_maps.h"
+#include "backends/gl/gl_still_layer.h"
+#include "backends/gl/gl_viewport.h"
 #include "platform/render.h"
 
 namespace paw {
@@ -31,31 +38,88 @@ class GlRenderer {
   void DrawScene(int width, int height);
   /// The frame target as RGBA bytes, top row first (as a PNG wants them).
   std::vector<std::uint8_t> ReadPixels() const;
-  /// Copies the frame target to the window's framebuffer of `width` x `height` pixels.
+  /// The window's framebuffer of `width` x `height` as shown after Present, bars and all, in
+  /// the same form.
+  std::vector<std::uint8_t> ReadWindowPixels(int width, int height) const;
+  /// Copies the frame target to the window's framebuffer of `width` x `height` pixels,
+  /// stretched over all of it.
   void Present(int width, int height) const;
+  /// Copies the frame target into `picture` of the window's framebuffer of `windowWidth` x
+  /// `windowHeight` pixels and paints the rest black.
+  void Present(GlViewport picture, int windowWidth, int windowHeight) const;
 
-  int samples() const { return samples_; }
+  /// Whether the edge filter smooths the picture (on by default). Without it the camera's
+  /// shake does not show either.
+  void SetAntiAliasing(bool on) { antiAliasing_ = on; }
+  /// Whether frames start from the kept picture of what stands still (on by default); off,
+  /// everything is drawn every frame.
+  void SetKeepStill(bool on) { keepStill_ = on; }
   /// Renderers drawn in the last frame (after culling), for the benchmark.
   int lastDrawCount() const { return lastDrawCount_; }
+  const GlShadowMaps& shadows() const { return *shadows_; }
+  /// The share of the last frame's pixels that the edge filter went over.
+  float lastSmoothedShare() const { return smoothedShare_; }
+  /// Times the kept picture of what stands still was drawn.
+  int stillRedraws() const { return stillLayer_->redraws(); }
 
  private:
   struct DrawItem;
+  struct Call;
+  struct LitUniforms {
+    GLint model, normalMatrix, viewProj, staticViewProj, dynamicViewProj, staticOffset,
+        dynamicOffset, color, overlay, shininess, specular, lightDir, lightColor, ambient,
+        cameraPos, staticMap, dynamicMap;
+  };
+  /// The lit shader with or without reading each shadow map.
+  struct LitProgram {
+    std::unique_ptr<GlShader> shader;
+    LitUniforms u{};
+  };
+  static constexpr int kStaticBit = 1, kDynamicBit = 2, kSunInAlphaBit = 4, kLitVariants = 8;
+  /// The camera and light of a frame, and a key of everything about them that the kept
+  /// picture's pixels depend on.
+  struct View {
+    GlMatrix viewProj;
+    Vec3 eye, forward, lightDir;
+    Color background, lightColor = Color::white(), ambient{0.35f, 0.37f, 0.42f, 1};
+    float intensity = 1;
+    /// The projection's scale of x and y: a unit at distance 1 spans this much of the screen
+    /// (in -1..1 units).
+    float focalX = 1, focalY = 1;
+    std::uint64_t key = 0;
+  };
+  /// Everything; only the still opaque meshes (into the kept picture); or what is drawn
+  /// over the kept picture: what moves, and what can be seen through.
+  enum class Pass { All, Still, Moving };
   void ResizeTargets(int width, int height);
   void FreeTargets();
-  std::vector<DrawItem> Gather() const;
-  void ShadowPass(const std::vector<DrawItem>& items, const Camera& camera, const Light& light);
-  void MainPass(const std::vector<DrawItem>& items, const Camera& camera, const Light* light);
+  void Gather();
+  View ViewOf(const Camera& camera, const Light* light) const;
+  void SetFrameUniforms(const View& view);
+  void BuildCalls(const View& view, Pass pass);
+  void DrawCalls();
+  /// The pixels of the frame's moving and see-through meshes (the calls of the Moving pass).
+  GlViewport MovingPixels(const View& view) const;
 
-  std::unique_ptr<GlShader> lit_, depth_;
+  std::array<LitProgram, kLitVariants> lit_;
+  std::unique_ptr<GlShadowMaps> shadows_;
+  std::unique_ptr<GlEdgeFilter> edgeFilter_;
+  std::unique_ptr<GlStillLayer> stillLayer_;
+  GlMotionTracker motion_;
+  std::uint64_t lastViewKey_ = 0;
+  int viewStillFrames_ = 0;
+  float smoothedShare_ = 0;
+  bool keepStill_ = true;
   GlMeshCache meshes_;
-  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
-  GLuint shadowFbo_ = 0, shadowMap_ = 0;
-  int width_ = 0, height_ = 0, samples_ = 0;
-  int shadowSize_ = 2048;
-  GlMatrix lightViewProj_ = GlMatrix::Identity();
-  bool shadowsOn_ = false;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  GLuint frameFbo_ = 0, frameColor_ = 0;
+  int width_ = 0, height_ = 0;
+  bool antiAliasing_ = true;
   int lastDrawCount_ = 0;
+  // Kept from frame to frame, so that a steady frame allocates nothing.
+  std::vector<DrawItem> items_;
+  std::vector<GlShadowMaps::Drawn> drawn_;
+  std::vector<Call> opaque_, transparent_;
 };
 
 }  // namespace paw

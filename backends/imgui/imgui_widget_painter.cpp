@@ -46,6 +46,11 @@ class Frame {
   void Circle(Vec2 centre, float radius, ImU32 color) {
     list_.AddCircleFilled({centre.x, height_ - centre.y}, radius, color, 32);
   }
+  /// A rounded frame around `rect`, `thickness` wide.
+  void Outline(Rect rect, float radius, float thickness, ImU32 color) {
+    list_.AddRect({rect.x, height_ - (rect.y + rect.height)},
+                  {rect.x + rect.width, height_ - rect.y}, color, radius, 0, thickness);
+  }
   /// Text in `rect`, aligned as asked, each line on its own.
   void Write(ImFont* font, float size, Rect rect, std::string_view text, TextAnchor anchor,
              Color color, Color shadow) {
@@ -198,6 +203,19 @@ void ImguiWidgetPainter::Draw(int width, int height, float dt) {
         frame.Circle(end, thickness * 0.68f, ToImColor(slider->handleColor));
       }
     }
+  }
+
+  // The button a gamepad's A would press: a bright frame around it.
+  if (const Selectable* marked = UiSystem::Instance().highlighted();
+      marked && marked->isActiveAndEnabled()) {
+    const Canvas* canvas = marked->canvas();
+    const float s = canvas ? canvas->scaleFactor() : 1;
+    Rect r = marked->screenRect();
+    const float grow = 5 * s;
+    r = {r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow};
+    const auto* button = dynamic_cast<const Button*>(marked);
+    const float radius = (button ? button->cornerRadius : 12) * s + grow;
+    frame.Outline(r, radius, 4 * s, ToImColor({1, 0.97f, 0.6f, 1}));
   }
 
   ImGui::Render();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "backends/sdl/letterbox.h"
 #include "backends/sdl/sdl_window.h"
 
 namespace paw {
@@ -27,7 +28,19 @@ Vec3 SdlInput::ToPixels(float x, float y) const {
   window_.DrawableSize(dw, dh);
   const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
   const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
-  return {x * sx, static_cast<float>(dh) - y * sy, 0};
+  return Letterbox::Fit(dw, dh).ToPicture({x * sx, static_cast<float>(dh) - y * sy, 0});
+}
+
+void SdlInput::Focus(bool hasFocus, InputFrame& next, const std::function<void(bool)>& onFocus) {
+  if (posted_ == hasFocus) return;
+  posted_ = hasFocus;
+  onFocus(hasFocus);
+  if (hasFocus) return;
+  // Keys and buttons released while we are away would never be seen.
+  next.pointerHeld = false;
+  next.keysHeld.fill(false);
+  // Nor would the finger's lift: the next touch acts as the pointer again.
+  fingerActive_ = false;
 }
 
 KeyCode SdlInput::Translate(SDL_Scancode s) {
@@ -67,15 +80,11 @@ bool SdlInput::Handle(const SDL_Event& e, InputFrame& next,
       return false;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) onFocus(true);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        onFocus(false);
-        // Keys and buttons released while we are away would never be seen.
-        next.pointerHeld = false;
-        next.keysHeld.fill(false);
-        // Nor would the finger's lift: the next touch acts as the pointer again.
-        fingerActive_ = false;
-      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Focus(true, next, onFocus);
+      // Minimised, the window is away whether or not the desktop moved the focus.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        Focus(false, next, onFocus);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -117,8 +126,6 @@ bool SdlInput::Handle(const SDL_Event& e, InputFrame& next,
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
-        window_.ToggleFullscreen();
       const KeyCode key = Translate(e.key.keysym.scancode);
       if (key == KeyCode::Count) break;
       const auto i = static_cast<size_t>(key);

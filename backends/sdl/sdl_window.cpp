@@ -2,9 +2,102 @@
 // asks for 3.3 core and takes what the driver gives on top.
 #include "backends/sdl/sdl_window.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace paw {
+
+namespace {
+/// Whether something takes a request for fullscreen: any desktop but a bare X server, where
+/// no window manager says it is there (on the root window's _NET_SUPPORTING_WM_CHECK).
+bool WindowManagerFullscreen(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool present = status == Success && type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return present;
+}
+
+SDL_Surface* MakeIcon() {
+  std::vector<std::uint8_t> rgba = SdlWindow::IconPixels();
+  const int size = SdlWindow::kIconSize;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return nullptr;
+  for (int y = 0; y < size; ++y)
+    std::copy_n(rgba.data() + static_cast<size_t>(y * size * 4), size * 4,
+                static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+  return icon;
+}
+}  // namespace
+
+std::vector<std::uint8_t> SdlWindow::IconPixels() {
+  constexpr int kSize = kIconSize;
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(kSize * kSize * 4));
+  struct Rgba {
+    float r, g, b, a;
+  };
+  auto over = [](Rgba under, Rgba top, float cover) {
+    const float a = top.a * cover;
+    return Rgba{under.r + (top.r - under.r) * a, under.g + (top.g - under.g) * a,
+                under.b + (top.b - under.b) * a, under.a + (1 - under.a) * a};
+  };
+  // Coverage of a disc and of a triangle at a point, a pixel wide at their edges.
+  auto disc = [](float x, float y, float cx, float cy, float r) {
+    return std::clamp(r - std::hypot(x - cx, y - cy) + 0.5f, 0.0f, 1.0f);
+  };
+  auto triangle = [](float x, float y, const float(&p)[6]) {
+    float inside = 1;
+    for (int i = 0; i < 3; ++i) {
+      const float ax = p[i * 2], ay = p[i * 2 + 1];
+      const float bx = p[(i * 2 + 2) % 6], by = p[(i * 2 + 3) % 6];
+      const float ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
+      const float side = ((x - ax) * ey - (y - ay) * ex) / len;
+      inside = std::min(inside, std::clamp(0.5f - side, 0.0f, 1.0f));
+    }
+    return inside;
+  };
+  const Rgba backdrop{0.13f, 0.15f, 0.24f, 1}, fur{0.96f, 0.6f, 0.24f, 1};
+  const Rgba earInside{1, 0.75f, 0.7f, 1}, eye{0.1f, 0.1f, 0.12f, 1}, nose{0.95f, 0.45f, 0.55f, 1};
+  const float earL[6] = {14, 30, 18, 6, 30, 20}, earR[6] = {50, 30, 34, 20, 46, 6};
+  const float innerL[6] = {18, 25, 20, 12, 27, 20}, innerR[6] = {46, 25, 37, 20, 44, 12};
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      Rgba c{0, 0, 0, 0};
+      c = over(c, backdrop, disc(px, py, 32, 32, 31));
+      c = over(c, fur, triangle(px, py, earL));
+      c = over(c, fur, triangle(px, py, earR));
+      c = over(c, earInside, triangle(px, py, innerL));
+      c = over(c, earInside, triangle(px, py, innerR));
+      c = over(c, fur, disc(px, py, 32, 37, 20));
+      c = over(c, eye, disc(px, py, 24, 34, 3.2f));
+      c = over(c, eye, disc(px, py, 40, 34, 3.2f));
+      c = over(c, nose, disc(px, py, 32, 42, 2.6f));
+      std::uint8_t* p = pixels.data() + static_cast<size_t>((y * kSize + x) * 4);
+      p[0] = static_cast<std::uint8_t>(std::lround(c.r * 255));
+      p[1] = static_cast<std::uint8_t>(std::lround(c.g * 255));
+      p[2] = static_cast<std::uint8_t>(std::lround(c.b * 255));
+      p[3] = static_cast<std::uint8_t>(std::lround(c.a * 255));
+    }
+  return pixels;
+}
 
 SdlWindow::SdlWindow(const Options& options) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -21,8 +114,11 @@ SdlWindow::SdlWindow(const Options& options) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, flags);
+  windowedWidth_ = options.width;
+  windowedHeight_ = options.height;
   if (!window_) {
     std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -36,6 +132,10 @@ SdlWindow::SdlWindow(const Options& options) {
     throw std::runtime_error("no OpenGL 3.3 core context: " + error);
   }
   SDL_GL_MakeCurrent(window_, context_);
+  if (SDL_Surface* icon = MakeIcon()) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   if (options.vsync) {
     // Adaptive vsync first (a late frame tears instead of waiting a whole refresh).
     vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
@@ -59,9 +159,38 @@ void SdlWindow::WindowSize(int& width, int& height) const {
   SDL_GetWindowSize(window_, &width, &height);
 }
 
+bool SdlWindow::fullscreen() const {
+  return coveringScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlWindow::ToggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreen()) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    if (WindowManagerFullscreen(window_)) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    // No window manager to ask (a bare X server): SDL would only centre the window, its
+    // size unchanged, on a black screen. A borderless window over the whole screen does it.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    coveringScreen_ = true;
+    return;
+  }
+  if (coveringScreen_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    coveringScreen_ = false;
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  // A window manager puts the window back as it was; the size and place are put back here
+  // too, for a desktop that does not.
+  SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  SDL_SetWindowPosition(window_, windowedX_, windowedY_);
 }
 
 void SdlWindow::Swap() {

@@ -1,9 +1,10 @@
-// DeviceClock: system_clock for the instant, localtime_r for the zone offset.
+// DeviceClock: system_clock for the instant, the C library's zone database for the offset.
 #include "backends/sim/device_clock.h"
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
+
+#include "backends/sim/local_zone.h"
 
 namespace paw {
 
@@ -13,11 +14,8 @@ std::int64_t DeviceClock::NowUtcSeconds() const {
   return static_cast<std::int64_t>(now) + static_cast<std::int64_t>(std::floor(advanced_));
 }
 
-std::int32_t DeviceClock::UtcOffsetSeconds() const {
-  std::time_t at = static_cast<std::time_t>(NowUtcSeconds());
-  std::tm local{};
-  if (!localtime_r(&at, &local)) return 0;
-  return static_cast<std::int32_t>(local.tm_gmtoff);
+std::int32_t DeviceClock::UtcOffsetAt(std::int64_t utcSeconds) const {
+  return LocalZoneOffsetAt(utcSeconds);
 }
 
 void DeviceClock::Advance(double seconds) {

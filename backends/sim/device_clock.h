@@ -11,8 +11,8 @@ namespace paw {
 class DeviceClock final : public IClock {
  public:
   std::int64_t NowUtcSeconds() const override;
-  /// The local zone's offset from UTC at the (shifted) present moment.
-  std::int32_t UtcOffsetSeconds() const override;
+  /// The local zone's offset (TZ, else the system's zone) at that instant.
+  std::int32_t UtcOffsetAt(std::int64_t utcSeconds) const override;
 
   /// Moves the clock forward by `seconds` (fractions accumulate); negative values are ignored.
   void Advance(double seconds);

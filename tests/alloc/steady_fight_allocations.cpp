@@ -9,12 +9,17 @@
 #include <cstdlib>
 #include <new>
 
+#include <SDL.h>
+
 #include "app/fight_trace.h"
 #include "app/trace_writer.h"
+#include "backends/gl/gl_renderer.h"
+#include "backends/sdl/sdl_window.h"
 #include "engine/runtime.h"
 #include "fighters/cat.h"
 #include "platform/haptics.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "scenes/cat_sparring_scene.h"
 #include "tests/support/physics_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -267,6 +272,32 @@ TEST_F(CatSparringFight, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
   EXPECT_GT(writingFrames, 10) << "states and energies change throughout";
   EXPECT_GT(quietFrames, 100);
   EXPECT_EQ(quietAllocations, 0);
+}
+
+// The window's drawing of the fight: the shadow maps, the kept picture of what stands still
+// with the cats drawn over it, the edge filter and the copy to the window. Once every shader
+// has been made and the kept picture drawn, a frame's drawing reaches the heap not once.
+TEST_F(CatSparringFight, TheRendererDrawsTheFightWithoutAllocating) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+  SdlWindow window(SdlWindow::Options{"alloc", 270, 480, /*hidden=*/true, /*vsync=*/false});
+  GlRenderer renderer;
+  Screen::SetSize(270, 480);
+  auto draw = [&] {
+    renderer.DrawScene(270, 480);
+    renderer.Present(270, 480);
+  };
+  Fight(300, draw);  // warm: the cats have struck and been struck, the background has settled
+  ASSERT_GE(renderer.stillRedraws(), 1) << "the kept picture is in use";
+  long drawAllocations = 0;
+  Fight(300, [&] {
+    allocations = 0;
+    counting = true;
+    draw();
+    counting = false;
+    drawAllocations += allocations;
+  });
+  EXPECT_GT(renderer.lastDrawCount(), 5);
+  EXPECT_EQ(drawAllocations, 0);
 }
 
 }  // namespace

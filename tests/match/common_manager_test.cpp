@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "economy/shop.h"
+#include "platform/audio.h"
 #include "scenes/game_scene.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/log_capture.h"
@@ -275,6 +276,20 @@ TEST_F(CommonManagerTest, TheFreeGoldRewardPays300) {
   Load();
   CommonManagerAccess::SuccessFreeGem(manager());
   EXPECT_EQ(store().GetInt("Gold"), 300);
+}
+
+TEST_F(CommonManagerTest, TheFreeGoldRewardPlaysTheSoundSourceOnTheManagersOwnObject) {
+  Load();
+  auto* source = manager().gameObject().GetComponent<AudioSource>();
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(source->clip, nullptr);
+  EXPECT_EQ(source->clip->name, "free_gems");
+  fixture_.Step(5);
+  EXPECT_FALSE(source->isPlaying()) << "nothing plays it before the reward";
+  CommonManagerAccess::SuccessFreeGem(manager());
+  EXPECT_TRUE(source->isPlaying());
+  fixture_.Simulate(source->clip->length() + 0.1f);
+  EXPECT_FALSE(source->isPlaying()) << "once, not looped";
 }
 
 TEST_F(CommonManagerTest, RestartLoadsGameSceneAgainWithTheSavedLevel) {

@@ -24,7 +24,8 @@ class CatLookTest : public ::testing::Test {
  protected:
   CatLookTest() {
     DeclareCatRigSettings();
-    cat = &BuildCatRig({.name = "EnemyCat", .side = CatSide::Opponent, .layer = "Enemy"});
+    // The player's cat: the one that holds all four coats, starting in ginger.
+    cat = &BuildCatRig({.name = "PlayerCat", .side = CatSide::Player, .layer = "Player"});
   }
   std::vector<SkinnedMeshRenderer*> Looks() {
     return cat->gameObject().GetComponentsInChildren<SkinnedMeshRenderer>();
@@ -69,6 +70,18 @@ TEST_P(CatCoats, SelectColorLeavesNoPartInTheGingerCoat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coats, CatCoats, ::testing::Values(1, 2, 3));
+
+TEST_F(CatLookTest, TheOpponentNeverWearsThePlayersCoat) {
+  const Cat& rival = BuildCatRig(
+      {.name = "EnemyCat", .side = CatSide::Opponent, .layer = "Enemy", .position = {0, 0, 2}});
+  ASSERT_EQ(rival.bodyMaterials.size(), cat->bodyMaterials.size() - 1);
+  for (const auto& coat : rival.bodyMaterials)
+    EXPECT_NE(coat->color, cat->bodyMaterials[0]->color);
+  for (SkinnedMeshRenderer* look :
+       rival.gameObject().GetComponentsInChildren<SkinnedMeshRenderer>())
+    for (const auto& slot : look->sharedMaterials)
+      EXPECT_NE(slot->color, cat->bodyMaterials[0]->color) << look->gameObject().name;
+}
 
 TEST(CatPalette, TheCoatsTellApartAndEachHasAContrastingFur) {
   const CatPalette palette = MakeCatPalette();

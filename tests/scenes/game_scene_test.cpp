@@ -16,6 +16,7 @@
 #include "fighters/cat.h"
 #include "match/cat_game.h"
 #include "match/common_manager.h"
+#include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "screens/ui_manager.h"
@@ -191,6 +192,7 @@ TEST_F(GameSceneTest, EveryControlOfEveryScreenDoesSomethingAndEveryScreenCanBeL
       ASSERT_NE(shop, nullptr);
       const int gold = shop->GetGold();
       const int view = ui().CurrentView();
+      const bool muted = Audio::muted();
       Click(control);
       if (Reloaded()) {
         leaves = true;
@@ -199,7 +201,9 @@ TEST_F(GameSceneTest, EveryControlOfEveryScreenDoesSomethingAndEveryScreenCanBeL
       const bool moved = Shown() != route.screen;
       EXPECT_NE(Shown(), "") << control << " on " << route.screen << " left no screen shown";
       leaves |= moved;
-      const bool changed = moved || shop->GetGold() != gold || ui().CurrentView() != view;
+      // What a player sees or hears: another screen, the gold, the view, the sound.
+      const bool changed =
+          moved || shop->GetGold() != gold || ui().CurrentView() != view || Audio::muted() != muted;
       EXPECT_TRUE(changed) << control << " on " << route.screen << " did nothing a player sees";
     }
     EXPECT_TRUE(leaves) << "no control leaves " << route.screen;

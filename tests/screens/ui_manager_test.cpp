@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "economy/reward_time.h"
+#include "platform/audio.h"
 #include "tests/screens/screen_scene.h"
 
 namespace paw {
@@ -302,6 +305,93 @@ TEST(UIManagerTest, RestartGameResumesTimeAndReloadsAtTheSameLevel) {
   EXPECT_FALSE(before);
   EXPECT_EQ(scene.game().level, 1);
 }
+
+// The sound source on the screen manager's object: the continue and free-gold handlers stop
+// it, whatever it plays; the other controls leave it playing.
+struct OfferSoundCase {
+  const char* control;
+  std::function<void(UIManager&)> press;
+  bool stops;
+};
+
+class UIManagerOfferSound : public ::testing::TestWithParam<OfferSoundCase> {};
+
+TEST_P(UIManagerOfferSound, TheContinueAndFreeGoldHandlersStopTheSourceOnItsObject) {
+  ScreenScene scene;
+  UIManager& ui = scene.Load();
+  auto& source = ui.gameObject().AddComponent<AudioSource>();
+  source.clip = std::make_shared<AudioClip>();
+  source.clip->samples.assign(44100 * 10, 0.1f);
+  source.loop = true;
+  source.Play();
+  ASSERT_TRUE(source.isPlaying());
+  GetParam().press(ui);
+  scene.fixture.Step();
+  EXPECT_EQ(source.isPlaying(), !GetParam().stops) << GetParam().control;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, UIManagerOfferSound,
+    ::testing::Values(
+        OfferSoundCase{"OnSaveMeFree", [](UIManager& ui) { ui.OnSaveMeFree(); }, true},
+        OfferSoundCase{"OnSaveMeCoin", [](UIManager& ui) { ui.OnSaveMeCoin(3); }, true},
+        OfferSoundCase{"OnFreeCoin", [](UIManager& ui) { ui.OnFreeCoin(); }, true},
+        OfferSoundCase{"NoThanks", [](UIManager& ui) { ui.NoThanks(); }, false},
+        OfferSoundCase{"OnNeedCoin", [](UIManager& ui) { ui.OnNeedCoin(); }, false},
+        OfferSoundCase{"PauseGame", [](UIManager& ui) { ui.PauseGame(); }, false}),
+    [](const ::testing::TestParamInfo<OfferSoundCase>& info) { return info.param.control; });
+
+// The window going away pauses a fight under way, and only that: the menus, the pause screen
+// itself and the result have nothing to hold.
+struct FocusCase {
+  const char* screen;
+  std::function<void(ScreenScene&)> go;
+  bool pauses;
+};
+
+class UIManagerFocusLoss : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(UIManagerFocusLoss, LosingFocusPausesTheFightAndNothingElse) {
+  ScreenScene scene;
+  UIManager& ui = scene.Load();
+  GetParam().go(scene);
+  const std::string before = scene.ShownScreen();
+  ASSERT_EQ(before, GetParam().screen);
+  const bool wasPaused = ui.paused;
+  scene.fixture.runtime().PostFocus(false);
+  scene.fixture.Step();
+  if (GetParam().pauses) {
+    EXPECT_EQ(scene.ShownScreen(), "PauseUI");
+    EXPECT_TRUE(ui.paused);
+    EXPECT_EQ(Time::timeScale(), 0);
+  } else {
+    EXPECT_EQ(scene.ShownScreen(), before);
+    EXPECT_EQ(ui.paused, wasPaused);
+  }
+  // Coming back changes nothing: the player resumes when ready.
+  scene.fixture.runtime().PostFocus(true);
+  scene.fixture.Step();
+  EXPECT_EQ(scene.ShownScreen(), GetParam().pauses ? "PauseUI" : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, UIManagerFocusLoss,
+    ::testing::Values(FocusCase{"InGameUI", [](ScreenScene& s) { s.Tap(kEmptySpace); }, true},
+                      FocusCase{"MainUI", [](ScreenScene&) {}, false},
+                      FocusCase{"PauseUI",
+                                [](ScreenScene& s) {
+                                  s.Tap(kEmptySpace);
+                                  s.PressSpace();
+                                },
+                                false},
+                      FocusCase{"ResultUI",
+                                [](ScreenScene& s) {
+                                  s.Tap(kEmptySpace);
+                                  s.game().isStageFailed = true;
+                                  s.fixture.Step();
+                                },
+                                false}),
+    [](const ::testing::TestParamInfo<FocusCase>& info) { return info.param.screen; });
 
 }  // namespace
 }  // namespace paw

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "backends/sim/test_clock.h"
 #include "platform/engine/main_thread.h"
 
 namespace paw {
@@ -87,14 +88,38 @@ FakeServices::FakeServices() {
   auto g = std::make_unique<FakeGameServices>();
   auto r = std::make_unique<FakeReview>();
   auto t = std::make_unique<FakeAttribution>();
+  auto n = std::make_unique<FakeNotifications>();
+  auto c = std::make_unique<TestClock>(*TestClock::ParseInstant("2025-01-15T09:00:00Z"));
   analytics = a.get();
   gameServices = g.get();
   review = r.get();
   attribution = t.get();
+  notifications = n.get();
+  clock = c.get();
   Services::Set<IAnalytics>(std::move(a));
   Services::Set<IGameServices>(std::move(g));
   Services::Set<IReview>(std::move(r));
   Services::Set<IAttribution>(std::move(t));
+  Services::Set<INotifications>(std::move(n));
+  Services::Set<IClock>(std::move(c));
+}
+
+void FakeNotifications::RegisterChannel(const NotificationChannel& channel) {
+  channels.push_back(channel);
+  calls.push_back("channel " + channel.id);
+}
+
+int FakeNotifications::SendNotification(const LocalNotificationRequest& notification,
+                                        std::string_view channelId) {
+  scheduled.push_back(notification);
+  calls.push_back("send " + std::string(channelId) + " " + std::to_string(notification.fireTime) +
+                  " " + notification.title);
+  return static_cast<int>(scheduled.size());
+}
+
+void FakeNotifications::CancelAllNotifications() {
+  scheduled.clear();
+  calls.emplace_back("cancel all");
 }
 
 }  // namespace paw

@@ -11,6 +11,7 @@
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/game_services.h"
+#include "platform/notifications.h"
 #include "platform/review.h"
 
 namespace paw {
@@ -71,14 +72,33 @@ class FakeAttribution final : public IAttribution {
   int answered = 0;
 };
 
-/// Installs the four fakes in the current runtime's services and keeps pointers to them
-/// (owned by the runtime, so they live until it is destroyed).
+/// Records the channels registered, every call as one line ("send Lorvatek 7200 Come back",
+/// with the fire time in local seconds, "cancel all") and what is scheduled now.
+class FakeNotifications final : public INotifications {
+ public:
+  void RegisterChannel(const NotificationChannel& channel) override;
+  int SendNotification(const LocalNotificationRequest& notification,
+                       std::string_view channelId) override;
+  void CancelAllNotifications() override;
+
+  std::vector<NotificationChannel> channels;
+  std::vector<std::string> calls;
+  std::vector<LocalNotificationRequest> scheduled;
+};
+
+class TestClock;
+
+/// Installs the fakes in the current runtime's services, with a test clock standing at
+/// 2025-01-15T09:00:00Z, and keeps pointers to them (owned by the runtime, so they live
+/// until it is destroyed).
 struct FakeServices {
   FakeServices();
   FakeAnalytics* analytics;
   FakeGameServices* gameServices;
   FakeReview* review;
   FakeAttribution* attribution;
+  FakeNotifications* notifications;
+  TestClock* clock;
 };
 
 }  // namespace paw

@@ -1,0 +1,85 @@
+// GlMotionTracker: renderers are known by their object's instance id, which is never given
+// again, so a renderer made where a destroyed one was is a new one.
+#include "backends/gl/gl_motion_tracker.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace paw {
+
+namespace {
+void Mix(std::uint64_t& hash, std::uint64_t value) {
+  // FNV-1a over the value's bytes.
+  for (int i = 0; i < 8; ++i) {
+    hash ^= (value >> (i * 8)) & 0xff;
+    hash *= 1099511628211ull;
+  }
+}
+void Mix(std::uint64_t& hash, float value) {
+  Mix(hash, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)));
+}
+void Mix(std::uint64_t& hash, const Color& c) {
+  Mix(hash, c.r);
+  Mix(hash, c.g);
+  Mix(hash, c.b);
+  Mix(hash, c.a);
+}
+}  // namespace
+
+std::uint64_t GlMotionTracker::LookOf(const Renderer& renderer) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const auto& material : renderer.sharedMaterials) {
+    Mix(hash, reinterpret_cast<std::uintptr_t>(material.get()));
+    if (material) {
+      Mix(hash, material->color);
+      Mix(hash, material->smoothness);
+    }
+  }
+  Mix(hash, renderer.overlayColor);
+  Mix(hash, static_cast<std::uint64_t>(renderer.castShadows));
+  return hash;
+}
+
+void GlMotionTracker::Begin() {
+  ++frame_;
+  castersChanged_ = anyChanged_ = false;
+}
+
+void GlMotionTracker::NoteChange(const State& state) {
+  anyChanged_ = true;
+  if (state.casts) castersChanged_ = true;
+}
+
+bool GlMotionTracker::Track(const Renderer& renderer, const Mesh& mesh, const GlMatrix& model) {
+  auto [it, added] = states_.try_emplace(renderer.instanceId());
+  State& s = it->second;
+  const std::uint64_t look = LookOf(renderer);
+  const bool changed = added || s.seen + 1 != frame_ || s.model != model.m || s.mesh != &mesh ||
+                       s.revision != mesh.revision() || s.look != look;
+  // A still renderer that changes leaves the still ones: what was kept of it is stale.
+  if (changed && s.still) NoteChange(s);
+  s.stillFrames = changed ? 0 : std::min(s.stillFrames + 1, kSettleFrames);
+  s.model = model.m;
+  s.mesh = &mesh;
+  s.revision = mesh.revision();
+  s.look = look;
+  s.seen = frame_;
+  s.casts = renderer.castShadows;
+  const bool still = s.stillFrames >= kSettleFrames;
+  if (still && !s.still) NoteChange(s);
+  s.still = still;
+  return still;
+}
+
+void GlMotionTracker::End() {
+  for (auto it = states_.begin(); it != states_.end();) {
+    if (it->second.seen == frame_) {
+      ++it;
+      continue;
+    }
+    if (it->second.still) NoteChange(it->second);
+    it = states_.erase(it);
+  }
+}
+
+}  // namespace paw

@@ -1,0 +1,57 @@
+// GlMotionTracker: tells what on screen stands still. Each renderer drawn is remembered by
+// what decides its pixels (placement, mesh and its revision, materials, overlay, whether it
+// casts shadows); one that has not changed for a few frames counts as still, and the
+// renderer keeps what it drew of the still ones (their shadows, their picture) instead of
+// drawing them again. Whenever a still one changes, goes or joins, the tracker says so.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+#include "backends/gl/gl_matrix.h"
+#include "platform/render.h"
+
+namespace paw {
+
+class GlMotionTracker {
+ public:
+  /// Frames without a change before a renderer counts as still.
+  static constexpr int kSettleFrames = 30;
+
+  /// Starts a frame: every renderer drawn in it is then tracked once.
+  void Begin();
+  /// Whether `renderer`, drawing `mesh` placed by `model`, stands still this frame.
+  bool Track(const Renderer& renderer, const Mesh& mesh, const GlMatrix& model);
+  /// Ends the frame: renderers not tracked in it are forgotten.
+  void End();
+
+  /// A still renderer that casts shadows changed, went, or one joined them this frame.
+  bool stillCastersChanged() const { return castersChanged_; }
+  /// Any still renderer changed, went, or one joined them this frame.
+  bool stillChanged() const { return anyChanged_; }
+
+  /// A number that changes when anything drawn of `renderer` other than its placement and
+  /// mesh changes: its materials' colours and smoothness, its overlay, its shadow casting.
+  static std::uint64_t LookOf(const Renderer& renderer);
+
+ private:
+  struct State {
+    std::array<float, 16> model{};
+    const Mesh* mesh = nullptr;
+    std::uint64_t revision = 0;
+    std::uint64_t look = 0;
+    int stillFrames = 0;
+    std::uint32_t seen = 0;
+    bool still = false;
+    bool casts = false;
+  };
+  void NoteChange(const State& state);
+
+  std::unordered_map<std::uint64_t, State> states_;
+  std::uint32_t frame_ = 0;
+  bool castersChanged_ = false;
+  bool anyChanged_ = false;
+};
+
+}  // namespace paw

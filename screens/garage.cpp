@@ -1,0 +1,58 @@
+// Garage: the cards are brought up to date every frame the screen is shown; texts are only
+// written when they change.
+#include "screens/garage.h"
+
+#include "economy/shop.h"
+#include "screens/visibility.h"
+#include "screens/wardrobe.h"
+
+namespace paw {
+
+namespace {
+constexpr Color kSelectedFrame{1, 0.8f, 0.2f, 1};
+constexpr Color kPlainFrame{0, 0, 0, 0};
+constexpr Color kWornColor{0.33f, 0.85f, 0.42f, 1};
+constexpr Color kNextColor{1, 0.8f, 0.2f, 1};
+constexpr Color kLockedColor{0.6f, 0.63f, 0.72f, 1};
+
+void SetText(Text* text, const char* value, Color color) {
+  if (!text) return;
+  if (text->text != value) text->text = value;
+  text->color = color;
+}
+}  // namespace
+
+void Garage::Update() {
+  Shop* wallet = shop.get();
+  const Wardrobe* dresser = wardrobe.get();
+  if (!wallet || !dresser) return;
+  const int selected = wallet->GetSelectedItem(itemName);
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const Card& card = cards[i];
+    const bool owned = dresser->IsOwned(index);
+    SetShown(card.look.get(), owned);
+    SetShown(card.locked.get(), !owned);
+    const bool choosable = owned && index != selected;
+    SetShown(card.button.get(), choosable);
+    SetShown(card.state.get(), !choosable);
+    if (Image* frame = card.frame.get())
+      frame->color = owned && index == selected ? kSelectedFrame : kPlainFrame;
+    if (!owned)
+      SetText(card.state.get(), kLocked, kLockedColor);
+    else if (index == dresser->worn())
+      SetText(card.state.get(), kWearing, kWornColor);
+    else
+      SetText(card.state.get(), kNextStage, kNextColor);
+  }
+}
+
+void Garage::Select(int index) {
+  const Wardrobe* dresser = wardrobe.get();
+  Shop* wallet = shop.get();
+  if (!wallet || !dresser || !dresser->IsOwned(index)) return;
+  wallet->SelectItem(itemName, index);
+  Update();
+}
+
+}  // namespace paw

@@ -256,6 +256,7 @@ void SmoothingAngleNormals::Build(const Mesh& mesh, float angleDegrees) {
   keyMark_.assign(static_cast<size_t>(groupCount), 0);
   touchedGroups_.clear();
   touchedGroups_.reserve(256);
+  faces_.reserve(1024);
   pending_.reserve(256);
   joins_.reserve(64);
   allVertices_.resize(static_cast<size_t>(vertexCount_));
@@ -307,7 +308,14 @@ void SmoothingAngleNormals::Regroup(const std::vector<Vec3>& positions,
       if (const int u = vertexPool_[static_cast<size_t>(i)]; u != v)
         together = KeyOf(positions[static_cast<size_t>(u)]) == key;
     if (together && key == group.key) continue;  // still where it was
-    pending_.push_back({g, key, HashOf(key), together});
+    const std::uint32_t hash = HashOf(key);
+    // The slots of the old and the new place are met again below, once every changed group
+    // is known; their keys scatter them over the table, so they are fetched now, all at
+    // once, rather than missed one after the other there.
+    const size_t mask = slots_.size() - 1;
+    __builtin_prefetch(&slots_[group.hash & mask]);
+    __builtin_prefetch(&slots_[hash & mask]);
+    pending_.push_back({g, key, hash, together});
   }
   if (pending_.empty()) return;
 
@@ -458,6 +466,10 @@ void SmoothingAngleNormals::Update(Mesh& mesh, std::span<const int> moved) {
   touchedGroups_.clear();
   const auto& positions = mesh.vertices();
   Regroup(positions, moved);
+  // The moved vertices' triangles, each once, gathered before any is worked out: the face
+  // normals then come in one tight loop whose square roots and divisions overlap, where
+  // a loop that also walked corners and marks would wait on each of them in turn.
+  faces_.clear();
   for (int v : moved) {
     if (v < 0 || v >= vertexCount_) continue;
     for (int i = vertexCornerStart_[static_cast<size_t>(v)];
@@ -465,11 +477,15 @@ void SmoothingAngleNormals::Update(Mesh& mesh, std::span<const int> moved) {
       const int t = vertexCorners_[static_cast<size_t>(i)] / 3;
       if (triangleMark_[static_cast<size_t>(t)] == mark_) continue;
       triangleMark_[static_cast<size_t>(t)] = mark_;
-      ComputeFace(positions, t);
-      for (int k = 0; k < 3; ++k)
-        Touch(vertexGroup_[static_cast<size_t>(
-            triangles_[static_cast<size_t>(t) * 3 + static_cast<size_t>(k)])]);
+      faces_.push_back(t);
     }
+  }
+  for (int t : faces_)
+    ComputeFace(positions, t);
+  for (int t : faces_) {
+    const int* corner = &triangles_[static_cast<size_t>(t) * 3];
+    for (int k = 0; k < 3; ++k)
+      Touch(vertexGroup_[static_cast<size_t>(corner[k])]);
   }
   // Every vertex of a touched group has its deciding corner in that group.
   for (int g : touchedGroups_) {

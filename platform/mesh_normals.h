@@ -112,6 +112,7 @@ class SmoothingAngleNormals {
   // Scratch of Update, kept so that a steady stream of dents allocates nothing.
   std::vector<std::uint32_t> triangleMark_, groupMark_, keyMark_;
   std::vector<int> touchedGroups_;
+  std::vector<int> faces_;  // the triangles of the moved vertices
   std::vector<Pending> pending_;
   std::vector<std::pair<int, int>> joins_;  // (group, vertex) gained by a regroup
   std::vector<int> dissolved_, members_, corners_;

@@ -210,20 +210,18 @@ void BulletShape::RefitMarkedNodes(bool grow) {
       if (node.isLeafNode()) {
         // The leaf's box as the tree's build makes it, over the triangle's new corners.
         const int* corner = &indices_[static_cast<size_t>(node.getTriangleIndex()) * 3];
-        const btScalar* p = xyz + static_cast<size_t>(corner[0]) * 3;
-        btScalar min[3] = {p[0], p[1], p[2]}, max[3] = {p[0], p[1], p[2]};
-        for (int c = 1; c < 3; ++c) {
-          p = xyz + static_cast<size_t>(corner[c]) * 3;
-          for (int k = 0; k < 3; ++k) {
-            min[k] = std::min(min[k], p[k]);
-            max[k] = std::max(max[k], p[k]);
-          }
-        }
-        for (int k = 0; k < 3; ++k)
+        const btScalar* a = xyz + static_cast<size_t>(corner[0]) * 3;
+        const btScalar* b = xyz + static_cast<size_t>(corner[1]) * 3;
+        const btScalar* c = xyz + static_cast<size_t>(corner[2]) * 3;
+        btScalar min[3], max[3];
+        for (int k = 0; k < 3; ++k) {
+          min[k] = std::min(std::min(a[k], b[k]), c[k]);
+          max[k] = std::max(std::max(a[k], b[k]), c[k]);
           if (max[k] - min[k] < kMinLeafSide) {
             max[k] += kMinLeafSide * btScalar(0.5);
             min[k] -= kMinLeafSide * btScalar(0.5);
           }
+        }
         // Every vertex lies inside the tree's box (the room was checked), so no clamping.
         bvh->quantize(lo, btVector3(min[0], min[1], min[2]), 0);
         bvh->quantize(hi, btVector3(max[0], max[1], max[2]), 1);
@@ -295,46 +293,53 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
   // Only the vertices that really moved count (a range of indices also holds vertices that
   // did not, far away on another row of the mesh): their triangles' leaves and the nodes
   // above them are refitted, and the box over their old and new places grows the shape's.
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  const auto& source = mesh->vertices();
+  const Vec3* source = mesh->vertices().data();
+  btScalar* xyz = vertices_.data();
+  // The box over the moved vertices' old and new places, as scalars (btVector3's min and
+  // max go through memory here, on every moved vertex).
+  btScalar lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+  btScalar hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   bool anyMoved = false;
-  // Runs of vertices that stayed put (most of a range) are passed over a chunk at a time:
-  // an unscaled shape holds the very bytes of the mesh's positions.
-  static_assert(sizeof(Vec3) == 3 * sizeof(btScalar));
-  const bool unscaled = scale == Vec3::one();
-  constexpr int kChunk = 8;
-  for (int v = first; v < end; ++v) {
-    if (unscaled && (v - first) % kChunk == 0 && v + kChunk <= end &&
-        std::memcmp(&vertices_[static_cast<size_t>(v) * 3], &source[static_cast<size_t>(v)],
-                    kChunk * sizeof(Vec3)) == 0) {
-      v += kChunk - 1;
-      continue;
-    }
-    btScalar* p = &vertices_[static_cast<size_t>(v) * 3];
+  // One vertex: moved to its new place when it moved, with its triangles marked.
+  const auto follow = [&](int v) {
+    btScalar* p = xyz + static_cast<size_t>(v) * 3;
     // Read in place, as scalars (a copied vector goes through the stack).
     const Vec3& at = source[static_cast<size_t>(v)];
-    const Vec3 s{at.x * scale.x, at.y * scale.y, at.z * scale.z};
-    if (p[0] == s.x && p[1] == s.y && p[2] == s.z) continue;
-    const btVector3 before(p[0], p[1], p[2]);
-    p[0] = s.x;
-    p[1] = s.y;
-    p[2] = s.z;
-    lo.setMin(before);
-    hi.setMax(before);
-    lo.setMin(ToBt(s));
-    hi.setMax(ToBt(s));
+    const btScalar s[3] = {at.x * scale.x, at.y * scale.y, at.z * scale.z};
+    if (p[0] == s[0] && p[1] == s[1] && p[2] == s[2]) return;
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min({lo[k], p[k], s[k]});
+      hi[k] = std::max({hi[k], p[k], s[k]});
+      p[k] = s[k];
+    }
     anyMoved = true;
     for (int i = vertexTriangleStart_[static_cast<size_t>(v)];
          i < vertexTriangleStart_[static_cast<size_t>(v) + 1]; ++i)
       MarkTriangle(vertexTriangles_[static_cast<size_t>(i)]);
+  };
+  // Runs of vertices that stayed put (most of a range) are passed over a chunk at a time:
+  // an unscaled shape holds the very bytes of the mesh's positions.
+  static_assert(sizeof(Vec3) == 3 * sizeof(btScalar));
+  constexpr int kChunk = 8;
+  int v = first;
+  if (scale == Vec3::one()) {
+    for (; v + kChunk <= end; v += kChunk) {
+      if (std::memcmp(xyz + static_cast<size_t>(v) * 3, source + v, kChunk * sizeof(Vec3)) == 0)
+        continue;
+      for (int u = v; u < v + kChunk; ++u)
+        follow(u);
+    }
   }
+  for (; v < end; ++v)
+    follow(v);
   if (!anyMoved) return true;
   bool roomy = true;
   for (int k = 0; k < 3; ++k)
     roomy = roomy && lo[k] > treeMin_[k] && hi[k] < treeMax_[k];
   if (roomy) {
     RefitMarkedNodes(true);
-    static_cast<RefittableMeshShape*>(root_)->GrowLocalAabb(lo, hi);
+    static_cast<RefittableMeshShape*>(root_)->GrowLocalAabb(btVector3(lo[0], lo[1], lo[2]),
+                                                            btVector3(hi[0], hi[1], hi[2]));
   } else {
     // Past the room the tree was quantised with: the same tree over a bigger box.
     Requantize();

@@ -29,6 +29,13 @@ long long Round(double v) {
   return static_cast<long long>(v + (v >= 0 ? 0.5 : -0.5));
 }
 
+// The triangle of a corner. Corners are never negative, and the unsigned division by 3 is a
+// multiply and a shift, where the signed one takes twice the instructions: it is taken for
+// every corner a dent's normals sum.
+inline size_t TriangleOf(int corner) {
+  return static_cast<unsigned>(corner) / 3u;
+}
+
 }  // namespace
 
 SmoothingAngleNormals::Key SmoothingAngleNormals::KeyOf(const Vec3& p) {
@@ -131,14 +138,25 @@ inline Vec3 SmoothingAngleNormals::CornerNormal(int corner) const {
   const Vec3* faces = faceNormals_.data();
   const int* vertexOf = triangles_.data();
   const int v = vertexOf[corner];
-  const Vec3& own = faces[corner / 3];
-  const float ox = own.x, oy = own.y, oz = own.z, limit = cosLimit_;
   const Group& group = groups_[static_cast<size_t>(vertexGroup_[static_cast<size_t>(v)])];
   const int* pool = cornerPool_.data();
   float sx = 0, sy = 0, sz = 0;
+  if (group.vertexEnd - group.vertexBegin == 1) {
+    // A group of one vertex (every vertex of a mesh without seams): each of its corners
+    // shares the vertex and counts without the angle test. The same sum, term by term.
+    for (int i = group.cornerBegin; i < group.cornerEnd; ++i) {
+      const Vec3& face = faces[TriangleOf(pool[i])];
+      sx += face.x;
+      sy += face.y;
+      sz += face.z;
+    }
+    return Vec3{sx, sy, sz}.normalized();
+  }
+  const Vec3& own = faces[TriangleOf(corner)];
+  const float ox = own.x, oy = own.y, oz = own.z, limit = cosLimit_;
   for (int i = group.cornerBegin; i < group.cornerEnd; ++i) {
     const int other = pool[i];
-    const Vec3& face = faces[other / 3];
+    const Vec3& face = faces[TriangleOf(other)];
     // The angle test on the clamped cosine, as acos(clamped) <= limit.
     if (vertexOf[other] == v ||
         std::clamp(face.x * ox + face.y * oy + face.z * oz, -0.99999f, 0.99999f) >= limit) {
@@ -474,7 +492,7 @@ void SmoothingAngleNormals::Update(Mesh& mesh, std::span<const int> moved) {
     if (v < 0 || v >= vertexCount_) continue;
     for (int i = vertexCornerStart_[static_cast<size_t>(v)];
          i < vertexCornerStart_[static_cast<size_t>(v) + 1]; ++i) {
-      const int t = vertexCorners_[static_cast<size_t>(i)] / 3;
+      const int t = static_cast<int>(TriangleOf(vertexCorners_[static_cast<size_t>(i)]));
       if (triangleMark_[static_cast<size_t>(t)] == mark_) continue;
       triangleMark_[static_cast<size_t>(t)] = mark_;
       faces_.push_back(t);

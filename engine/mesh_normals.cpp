@@ -327,12 +327,6 @@ void SmoothingAngleNormals::Regroup(const std::vector<Vec3>& positions,
         together = KeyOf(positions[static_cast<size_t>(u)]) == key;
     if (together && key == group.key) continue;  // still where it was
     const std::uint32_t hash = HashOf(key);
-    // The slots of the old and the new place are met again below, once every changed group
-    // is known; their keys scatter them over the table, so they are fetched now, all at
-    // once, rather than missed one after the other there.
-    const size_t mask = slots_.size() - 1;
-    __builtin_prefetch(&slots_[group.hash & mask]);
-    __builtin_prefetch(&slots_[hash & mask]);
     pending_.push_back({g, key, hash, together});
   }
   if (pending_.empty()) return;

@@ -2,18 +2,28 @@
 // with the pointer held over the soft props in turn and the thrower throwing ten balls a
 // second at them, each ball striking fast enough to dent. The figure is how steady the frame
 // is: the 99th percentile of the frame's wall time over its median (target: at most 2).
+// Frames take a fraction of a millisecond, so on a shared machine another process taking the
+// core for a moment makes a p99 frame by itself; the same ratio over the frame's own CPU
+// time (of this thread) leaves that out and says what the frame's work costs.
 //
-// Counters: p99_over_median; median_ms and p99_ms; throws; strikes (balls that met a prop at
-// denting speed); dents (frames in which a prop's mesh changed, summed over the props).
+// BM_PlaygroundFrameTimeUnderDents/dents:0 is the control: the same run with props that do
+// not dent, so the two say what the dents add to the frame.
+//
+// Counters: p99_over_median (wall); cpu_p99_over_median; median_ms and p99_ms (wall);
+// throws; strikes (balls that met a prop at denting speed); dents (frames in which a prop's
+// mesh changed, summed over the props).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "backends/bullet/bullet_physics.h"
+#include "effects/b_soft_body.h"
 #include "effects/object_thrower.h"
 #include "engine/runtime.h"
 #include "platform/physics.h"
@@ -22,6 +32,12 @@
 
 namespace paw {
 namespace {
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFrames = 60 * 60;
@@ -83,10 +99,15 @@ void BM_PlaygroundFrameTimeUnderDents(benchmark::State& state) {
       watches.push_back({Ref<GameObject>(prop)});
       watches.back().Changed();
       counters.push_back(&prop->AddComponent<StrikeCounter>());
+      // The control run: the same throws and strikes, but no strike is fast enough to dent.
+      if (state.range(0) == 0)
+        for (BSoftBody* soft : prop->GetComponents<BSoftBody>())
+          soft->minSoftVelocity = std::numeric_limits<float>::infinity();
     }
 
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     times.reserve(kFrames);
+    cpuTimes.reserve(kFrames);
     int dents = 0, throws = 0;
     std::uint64_t newestBall = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -95,10 +116,12 @@ void BM_PlaygroundFrameTimeUnderDents(benchmark::State& state) {
       const Vec3 screen = camera->WorldToScreenPoint(target.transform().position());
       runtime.nextInput().pointerHeld = true;
       runtime.nextInput().pointerPosition = {screen.x, screen.y, 0};
+      const double cpuStart = ThreadCpuSeconds();
       const auto start = std::chrono::steady_clock::now();
       runtime.Frame(kFrame);
       times.push_back(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      cpuTimes.push_back(ThreadCpuSeconds() - cpuStart);
       for (MeshWatch& watch : watches)
         dents += watch.Changed() ? 1 : 0;
       // A thrown ball is a child newer than every one seen before (ids only grow).
@@ -115,6 +138,7 @@ void BM_PlaygroundFrameTimeUnderDents(benchmark::State& state) {
       strikes += counter->strikes;
     const double median = Percentile(times, 0.5), p99 = Percentile(times, 0.99);
     state.counters["p99_over_median"] = p99 / median;
+    state.counters["cpu_p99_over_median"] = Percentile(cpuTimes, 0.99) / Percentile(cpuTimes, 0.5);
     state.counters["median_ms"] = median * 1e3;
     state.counters["p99_ms"] = p99 * 1e3;
     state.counters["strikes"] = strikes;
@@ -123,7 +147,12 @@ void BM_PlaygroundFrameTimeUnderDents(benchmark::State& state) {
     runtime.RemoveSubsystem(physics);
   }
 }
-BENCHMARK(BM_PlaygroundFrameTimeUnderDents)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlaygroundFrameTimeUnderDents)
+    ->ArgName("dents")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace paw

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/block_bounds.h"
 #include "effects/vertex_grid.h"
 #include "platform/mesh_normals.h"
 
@@ -13,12 +14,16 @@ namespace paw {
 
 struct BSoftBody::Work {
   VertexGrid grid;
+  BlockBounds bounds;
   SmoothingAngleNormals normals;
-  // The normals are the smoothing-angle normals of the current positions, so a dent needs to
-  // recompute only the ones it can change. False until the first full calculation (the
-  // asset's own normals may be anything) and whenever other normals or a move without a
-  // normal pass left them behind.
-  bool normalsCurrent = false;
+  // The calculation has seen every move of the positions, so its normals are those of the
+  // current positions and a dent needs to recompute only the ones it can change. It starts
+  // from the mesh of wake-up; a move without a normal pass (or with the plain normals)
+  // leaves it behind until the next whole calculation.
+  bool normalsFollow = true;
+  // The mesh holds the calculation's normals. Not at first: until the first dent the mesh
+  // keeps the asset's own, whatever they are.
+  bool meshHasNormals = false;
   // The vertices of the dent being applied, and where they go.
   std::vector<int> moved;
   std::vector<Vec3> movedTo;
@@ -40,6 +45,8 @@ void BSoftBody::Awake() {
   filter->sharedMesh = working_;
   auto work = std::make_shared<Work>();
   work->grid.Build(working_->vertices());
+  work->bounds.Build(working_->vertices());
+  // The whole calculation happens here, at load, and not at the first strike.
   work->normals.Build(*working_, kNormalAngle);
   work->moved.reserve(256);
   work->movedTo.reserve(256);
@@ -113,8 +120,9 @@ void BSoftBody::DeformAtPoint(Vec3 worldPoint, Vec3 impactNormal, float impactFo
   // Gathered first and written after, so that a vertex moved into a later cell of the
   // search is not met twice.
   work.grid.ForEachNear(p, std::fabs(r), [&](int index) {
-    const Vec3 x = positions[static_cast<size_t>(index)];
-    const float q = (p - x).sqrMagnitude();
+    const Vec3& x = positions[static_cast<size_t>(index)];
+    const float dx = p.x - x.x, dy = p.y - x.y, dz = p.z - x.z;
+    const float q = dx * dx + dy * dy + dz * dz;  // (p - x).sqrMagnitude(), read in place
     if (q < R) {
       work.moved.push_back(index);
       work.movedTo.push_back(x + d * (R - q));
@@ -124,6 +132,7 @@ void BSoftBody::DeformAtPoint(Vec3 worldPoint, Vec3 impactNormal, float impactFo
   for (size_t i = 0; i < work.moved.size(); ++i) {
     working_->SetVertex(work.moved[i], work.movedTo[i]);
     work.grid.Move(work.moved[i], work.movedTo[i]);
+    work.bounds.Moved(work.moved[i]);
     work.movedRange.Add(work.moved[i], 1);
   }
   FinalizeNewMesh();
@@ -131,18 +140,22 @@ void BSoftBody::DeformAtPoint(Vec3 worldPoint, Vec3 impactNormal, float impactFo
 
 void BSoftBody::FinalizeNewMesh() {
   Work& work = *work_.value;
-  if (recalculateBounds) working_->RecalculateBounds();
+  if (recalculateBounds) working_->SetBounds(work.bounds.Measure(working_->vertices()));
   if (recalculateNormals) {
     if (!betterRecalculateNormals) {
       working_->RecalculateNormals();
-      work.normalsCurrent = false;
-    } else if (work.normalsCurrent) {
+      work.meshHasNormals = false;
+      if (!work.moved.empty()) work.normalsFollow = false;
+    } else if (work.normalsFollow) {
+      // The other normals are those of the positions before this dent.
+      if (!work.meshHasNormals) working_->SetNormals(work.normals.normals());
       work.normals.Update(*working_, work.moved);
+      work.meshHasNormals = true;
     } else {
       RecomputeAllNormals();
     }
   } else if (!work.moved.empty()) {
-    work.normalsCurrent = false;
+    work.normalsFollow = false;
   }
   work.colliderBehind.Add(work.movedRange.first, work.movedRange.count);
   CheckDynamic();
@@ -151,7 +164,7 @@ void BSoftBody::FinalizeNewMesh() {
 void BSoftBody::RecomputeAllNormals() {
   Work& work = *work_.value;
   work.normals.ComputeAll(*working_);
-  work.normalsCurrent = true;
+  work.normalsFollow = work.meshHasNormals = true;
 }
 
 void BSoftBody::CheckDynamic() {
@@ -174,7 +187,9 @@ void BSoftBody::ResetMesh() {
   if (mF) mF->sharedMesh = working_;
   Work& work = *work_.value;
   work.grid.Build(working_->vertices());
-  work.normalsCurrent = false;
+  work.bounds.Build(working_->vertices());
+  // The calculation still follows the dented positions: the next dent does it whole.
+  work.normalsFollow = work.meshHasNormals = false;
   work.colliderBehind = {};
   CheckDynamic();
 }
@@ -195,15 +210,16 @@ void BSoftBody::LerpTowardsOriginal(float t) {
   }
   working_->SetVertices(std::move(positions));
   working_->RecalculateBounds();
+  work.bounds.Build(working_->vertices());
   if (recalculateNormals) {
     if (betterRecalculateNormals) {
       RecomputeAllNormals();
     } else {
       working_->RecalculateNormals();
-      work.normalsCurrent = false;
+      work.normalsFollow = work.meshHasNormals = false;
     }
   } else {
-    work.normalsCurrent = false;
+    work.normalsFollow = false;
   }
   // The collision shape keeps its shape until the next dent tells it about these moves.
   work.colliderBehind.Add(0, static_cast<int>(count));

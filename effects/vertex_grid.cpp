@@ -39,19 +39,6 @@ void VertexGrid::Build(const std::vector<Vec3>& positions) {
   }
 }
 
-int VertexGrid::Axis(float value, int axis) const {
-  const float base = axis == 0 ? origin_.x : axis == 1 ? origin_.y : origin_.z;
-  const float cell = std::floor((value - base) * inverseCell_);
-  // Outside the box (or not a number): the border cell.
-  if (!(cell >= 0)) return 0;
-  if (cell >= static_cast<float>(dims_[axis] - 1)) return dims_[axis] - 1;
-  return static_cast<int>(cell);
-}
-
-int VertexGrid::CellOf(Vec3 p) const {
-  return CellIndex(Axis(p.x, 0), Axis(p.y, 1), Axis(p.z, 2));
-}
-
 void VertexGrid::CellRange(Vec3 centre, float radius, int lo[3], int hi[3]) const {
   const float c[3] = {centre.x, centre.y, centre.z};
   for (int a = 0; a < 3; ++a) {
@@ -60,12 +47,9 @@ void VertexGrid::CellRange(Vec3 centre, float radius, int lo[3], int hi[3]) cons
   }
 }
 
-void VertexGrid::Move(int index, Vec3 to) {
-  if (cells_.empty() || index < 0 || index >= static_cast<int>(cellOf_.size())) return;
+void VertexGrid::MoveToCell(int index, int next) {
   const size_t i = static_cast<size_t>(index);
-  const int next = CellOf(to);
   const int current = cellOf_[i];
-  if (next == current) return;
   auto& old = cells_[static_cast<size_t>(current)];
   const int slot = slotOf_[i];
   const int last = old.back();

@@ -15,8 +15,12 @@ class VertexGrid {
   /// cell. Vertices outside the box sit in its border cells.
   void Build(const std::vector<Vec3>& positions);
   bool empty() const { return cells_.empty(); }
-  /// Vertex `index` moved to `to`.
-  void Move(int index, Vec3 to);
+  /// Vertex `index` moved to `to`. Most moves of a dent stay within their cell.
+  void Move(int index, const Vec3& to) {
+    if (cells_.empty() || index < 0 || index >= static_cast<int>(cellOf_.size())) return;
+    const int next = CellOf(to);
+    if (next != cellOf_[static_cast<size_t>(index)]) MoveToCell(index, next);
+  }
   /// Calls `visit(index)` for every vertex in the cells that overlap the box of half-size
   /// `radius` around `centre`: a superset of the vertices within `radius`.
   template <class Visit>
@@ -32,10 +36,19 @@ class VertexGrid {
   }
 
  private:
-  int CellOf(Vec3 p) const;
+  int CellOf(const Vec3& p) const { return CellIndex(Axis(p.x, 0), Axis(p.y, 1), Axis(p.z, 2)); }
   int CellIndex(int x, int y, int z) const { return (z * dims_[1] + y) * dims_[0] + x; }
   void CellRange(Vec3 centre, float radius, int lo[3], int hi[3]) const;
-  int Axis(float value, int axis) const;
+  int Axis(float value, int axis) const {
+    const float base = axis == 0 ? origin_.x : axis == 1 ? origin_.y : origin_.z;
+    const float cell = (value - base) * inverseCell_;
+    // Outside the box (or not a number): the border cell. Inside it the cell is not
+    // negative, so the conversion's truncation is the floor.
+    if (!(cell >= 0)) return 0;
+    if (cell >= static_cast<float>(dims_[axis] - 1)) return dims_[axis] - 1;
+    return static_cast<int>(cell);
+  }
+  void MoveToCell(int index, int cell);
 
   Vec3 origin_;
   float inverseCell_ = 1;

@@ -15,12 +15,6 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
     NoteLayoutChanged();
 }
 
-void Mesh::SetVertex(int index, Vec3 position) {
-  if (index < 0 || index >= static_cast<int>(vertices_.size())) return;
-  vertices_[static_cast<size_t>(index)] = position;
-  NoteVerticesChanged(index, 1);
-}
-
 void Mesh::SetNormals(std::vector<Vec3> normals) {
   const bool sameCount = normals.size() == normals_.size();
   normals_ = std::move(normals);
@@ -28,12 +22,6 @@ void Mesh::SetNormals(std::vector<Vec3> normals) {
     NoteVerticesChanged(0, static_cast<int>(normals_.size()));
   else
     NoteLayoutChanged();
-}
-
-void Mesh::SetNormal(int index, Vec3 normal) {
-  if (index < 0 || index >= static_cast<int>(normals_.size())) return;
-  normals_[static_cast<size_t>(index)] = normal;
-  NoteVerticesChanged(index, 1);
 }
 
 const std::vector<int>& Mesh::GetTriangles(int subMesh) const {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render.h"
@@ -23,19 +23,24 @@ namespace paw {
 /// no triangle gets a zero normal.
 void RecalculateNormalsSmoothingAngle(Mesh& mesh, float angleDegrees);
 
-/// The same calculation, prepared once for a mesh (position groups, triangle adjacency), then
-/// repeated only where vertices moved, with the same result as the whole calculation. The
-/// groups of Build are kept while the moved vertices keep them (vertices at one place move
-/// together, as a dent moves them); a move that splits or joins groups builds them again.
+/// The same calculation, prepared once for a mesh (position groups, each vertex's corners),
+/// then repeated only where vertices moved, with the same result as the whole calculation.
+/// The groups follow the moves: a group whose vertices move together just changes place, and
+/// one that splits, or meets another, is regrouped on the spot from its own vertices.
 class SmoothingAngleNormals {
  public:
-  /// Groups the corners of `mesh` as it is now and links each vertex to its triangles.
+  /// Groups the corners of `mesh` as it is now and works out every normal of these
+  /// positions. The normals are kept here (normals()); the mesh's own are left alone.
   void Build(const Mesh& mesh, float angleDegrees);
   bool built() const { return built_; }
-  /// Every normal from scratch; the groups of Build are checked against every position.
+  /// The normals of the positions last seen by Build, ComputeAll or Update.
+  const std::vector<Vec3>& normals() const { return normals_; }
+  /// Every normal from scratch, for positions that may all have moved; written to the mesh.
   void ComputeAll(Mesh& mesh);
-  /// After the vertices in `moved` changed position: the face normals of their triangles and
-  /// the vertex normals of every group those triangles touch, written in place.
+  /// After the vertices in `moved` (and no others) changed position since the last call: the
+  /// face normals of their triangles and the vertex normals of every group those triangles
+  /// touch, here and in the mesh, whose other normals must already be these (ComputeAll, or
+  /// normals() set on it).
   void Update(Mesh& mesh, std::span<const int> moved);
 
  private:
@@ -44,16 +49,50 @@ class SmoothingAngleNormals {
     long long x = 0, y = 0, z = 0;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
+  static Key KeyOf(const Vec3& p);
+  static std::uint32_t HashOf(const Key& k);
+
+  /// A group's place and its corners (ascending, the order the whole calculation sums them
+  /// in) and distinct vertices, as runs of the two pools. A free group has no vertices.
+  struct Group {
+    Key key;
+    std::uint32_t hash = 0;  // of the key
+    int cornerBegin = 0, cornerEnd = 0;
+    int vertexBegin = 0, vertexEnd = 0;
   };
-  static Key KeyOf(Vec3 p);
-  /// Follows the moved vertices' groups to their new keys; false when the groups themselves
-  /// changed (a group split, or two met).
-  bool KeepGroups(const std::vector<Vec3>& positions, std::span<const int> moved);
+  /// A slot of the open-addressed table from key to group, with the key's hash at hand so
+  /// that probing seldom reads a group: group -1 is an empty slot.
+  struct Slot {
+    std::uint32_t hash = 0;
+    int group = -1;
+  };
+  /// A group of the moved vertices and the place its vertices now share, if they share one.
+  struct Pending {
+    int group;
+    Key key;
+    std::uint32_t hash;
+    bool together;
+  };
+
+  /// Brings the groups in line with the positions after the vertices in `moved` moved;
+  /// groups whose vertices changed go on touchedGroups_ (marked).
+  void Regroup(const std::vector<Vec3>& positions, std::span<const int> moved);
+  int NewGroup(const Key& key, std::uint32_t hash);
+  /// Gives each changed group its new runs of corners and vertices.
+  void RebuildChangedGroups();
+  /// Drops the old runs, leaving room for this many more corners and vertices.
+  void CompactPools(size_t moreCorners, size_t moreVertices);
+  /// The group at `key`, or -1 with `free` set to the slot where one would go (the table
+  /// has room for one more).
+  int FindGroup(const Key& key, std::uint32_t hash, size_t& free);
+  void InsertGroup(int group, size_t slot);
+  void EraseGroup(int group);
+  void GrowTable();
+
   Vec3 CornerNormal(int corner) const;
   void NextMark();
   void ComputeFace(const std::vector<Vec3>& positions, int triangle);
+  void Touch(int group);
 
   bool built_ = false;
   float angle_ = 60;
@@ -61,19 +100,22 @@ class SmoothingAngleNormals {
   int vertexCount_ = 0;
   std::vector<int> triangles_;     // valid triangles of sub-mesh 0, three indices each
   std::vector<Vec3> faceNormals_;  // per triangle
-  std::vector<int> vertexGroup_;   // per vertex; -1 for a vertex in no triangle
+  std::vector<Vec3> normals_;      // per vertex
   std::vector<int> lastCorner_;    // per vertex: the corner that sets its normal, or -1
-  // Compressed lists: a group's corners (in triangle order) and its distinct vertices, and a
-  // vertex's triangles.
-  std::vector<int> groupCornerStart_, groupCorners_;
-  std::vector<int> groupVertexStart_, groupVertices_;
-  std::vector<int> vertexTriangleStart_, vertexTriangles_;
-  std::vector<Key> groupKey_;
-  std::unordered_map<Key, int, KeyHash> groupOfKey_;
+  std::vector<int> vertexCornerStart_, vertexCorners_;  // a vertex's corners, ascending
+  std::vector<int> vertexGroup_;                        // per vertex; -1 for one in no triangle
+  std::vector<Group> groups_;
+  std::vector<int> cornerPool_, vertexPool_;
+  std::vector<int> freeGroups_;
+  std::vector<Slot> slots_;
+  int liveGroups_ = 0;
   // Scratch of Update, kept so that a steady stream of dents allocates nothing.
-  std::vector<std::uint32_t> triangleMark_, groupMark_;
+  std::vector<std::uint32_t> triangleMark_, groupMark_, keyMark_;
   std::vector<int> touchedGroups_;
-  std::vector<std::uint32_t> keyMark_;
+  std::vector<int> faces_;  // the triangles of the moved vertices
+  std::vector<Pending> pending_;
+  std::vector<std::pair<int, int>> joins_;  // (group, vertex) gained by a regroup
+  std::vector<int> dissolved_, members_, corners_;
   std::vector<int> allVertices_;
   std::uint32_t mark_ = 0;
 };

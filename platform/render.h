@@ -83,12 +83,21 @@ class Mesh {
 
   const std::vector<Vec3>& vertices() const { return vertices_; }
   void SetVertices(std::vector<Vec3> vertices);
-  /// Moves one vertex in place (an index out of range changes nothing).
-  void SetVertex(int index, Vec3 position);
+  /// Moves one vertex in place (an index out of range changes nothing). Inline: a dent moves
+  /// hundreds of vertices one by one.
+  void SetVertex(int index, const Vec3& position) {
+    if (index < 0 || index >= static_cast<int>(vertices_.size())) return;
+    vertices_[static_cast<size_t>(index)] = position;
+    NoteVerticesChanged(index, 1);
+  }
   const std::vector<Vec3>& normals() const { return normals_; }
   void SetNormals(std::vector<Vec3> normals);
   /// Sets one normal in place (an index out of range changes nothing).
-  void SetNormal(int index, Vec3 normal);
+  void SetNormal(int index, const Vec3& normal) {
+    if (index < 0 || index >= static_cast<int>(normals_.size())) return;
+    normals_[static_cast<size_t>(index)] = normal;
+    NoteVerticesChanged(index, 1);
+  }
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   /// Triangles of one sub-mesh; an index outside the range gives an empty list.
   const std::vector<int>& GetTriangles(int subMesh) const;
@@ -102,6 +111,12 @@ class Mesh {
   void RecalculateNormals();
   /// The box around the vertices (a zero box for an empty mesh).
   void RecalculateBounds();
+  /// Bounds worked out elsewhere, such as by a soft body that keeps the box of its vertices
+  /// up to date as a few of them move.
+  void SetBounds(const Bounds& bounds) {
+    bounds_ = bounds;
+    ++revision_;
+  }
   std::uint64_t revision() const { return revision_; }
   /// Grows when the vertex or normal count or any triangle changes: a copy of the mesh
   /// taken at another layout revision must be taken again whole.

@@ -4,7 +4,9 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "backends/bullet/physics_access.h"
 
@@ -30,6 +32,19 @@ btVector3 Room(const btVector3& lo, const btVector3& hi) {
   const btScalar r = std::max(btScalar(0.5), size[size.maxAxis()] * btScalar(0.5));
   return {r, r, r};
 }
+// Bullet's mesh shape with its local box within reach, so that a partial refit of our own
+// can grow it the way the shape's own partial refit does.
+class RefittableMeshShape : public btBvhTriangleMeshShape {
+ public:
+  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+  void GrowLocalAabb(const btVector3& lo, const btVector3& hi) {
+    m_localAabbMin.setMin(lo);
+    m_localAabbMax.setMax(hi);
+  }
+};
+// The smallest side a leaf's box gets when the tree is built, so that a flat triangle still
+// has a box with some thickness.
+constexpr btScalar kMinLeafSide = 0.002f;
 // Convex hulls get a thin margin: Bullet grows them by it, and a thick one would make mesh
 // bodies stand off the ground.
 constexpr btScalar kHullMargin = 0.005f;
@@ -108,41 +123,159 @@ btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
   // place (dents) stay inside it and a partial refit can follow them.
   const btVector3 room = Room(lo, hi);
   owned_.push_back(
-      std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, lo - room, hi + room, true));
+      std::make_unique<RefittableMeshShape>(triangles_.get(), true, lo - room, hi + room, true));
   NoteTreeBounds(lo - room, hi + room);
+  IndexTree();
   return owned_.back().get();
 }
 
 void BulletShape::NoteTreeBounds(const btVector3& lo, const btVector3& hi) {
   treeMin_ = lo;
   treeMax_ = hi;
-  auto* bvh = static_cast<btBvhTriangleMeshShape*>(owned_.back().get())->getOptimizedBvh();
-  subtreeRoot_.assign(static_cast<size_t>(bvh->getQuantizedNodeArray().size()), 0);
-  const auto& subtrees = bvh->getSubtreeInfoArray();
-  for (int i = 0; i < subtrees.size(); ++i)
-    subtreeRoot_[static_cast<size_t>(subtrees[i].m_rootNodeIndex)] = 1;
 }
 
-void BulletShape::RefitAboveSubtrees() {
+void BulletShape::IndexTree() {
+  auto* bvh = static_cast<btBvhTriangleMeshShape*>(owned_.back().get())->getOptimizedBvh();
+  auto& nodes = bvh->getQuantizedNodeArray();
+  const int triangleCount = static_cast<int>(indices_.size() / 3);
+  const int vertexCount = static_cast<int>(vertices_.size() / 3);
+  // Every triangle is a leaf, and a binary tree of n leaves has 2n - 1 nodes, stored depth
+  // first: the left child follows its parent, the right child follows the left child's
+  // subtree.
+  const int nodeCount = std::min(std::max(0, 2 * triangleCount - 1), nodes.size());
+  leafOf_.assign(static_cast<size_t>(triangleCount), -1);
+  parentOf_.assign(static_cast<size_t>(nodeCount), -1);
+  for (int i = 0; i < nodeCount; ++i) {
+    const btQuantizedBvhNode& node = nodes[i];
+    if (node.isLeafNode()) {
+      if (node.getTriangleIndex() < triangleCount)
+        leafOf_[static_cast<size_t>(node.getTriangleIndex())] = i;
+      continue;
+    }
+    const int left = i + 1;
+    const int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
+    parentOf_[static_cast<size_t>(left)] = i;
+    if (right < nodeCount) parentOf_[static_cast<size_t>(right)] = i;
+  }
+  subtreeOf_.assign(static_cast<size_t>(nodeCount), -1);
+  const auto& subtrees = bvh->getSubtreeInfoArray();
+  for (int h = 0; h < subtrees.size(); ++h)
+    if (subtrees[h].m_rootNodeIndex < nodeCount)
+      subtreeOf_[static_cast<size_t>(subtrees[h].m_rootNodeIndex)] = h;
+  marked_.assign(static_cast<size_t>((nodeCount + 63) / 64), 0);
+  firstMarkedWord_ = static_cast<int>(marked_.size());
+  lastMarkedWord_ = -1;
+
+  vertexTriangleStart_.assign(static_cast<size_t>(vertexCount) + 1, 0);
+  for (int index : indices_)
+    if (index >= 0 && index < vertexCount) ++vertexTriangleStart_[static_cast<size_t>(index)];
+  int sum = 0;
+  for (int& start : vertexTriangleStart_) {
+    const int count = start;
+    start = sum;
+    sum += count;
+  }
+  vertexTriangles_.assign(static_cast<size_t>(sum), 0);
+  std::vector<int> fill(vertexTriangleStart_.begin(), vertexTriangleStart_.end() - 1);
+  for (size_t corner = 0; corner < indices_.size(); ++corner)
+    if (const int index = indices_[corner]; index >= 0 && index < vertexCount)
+      vertexTriangles_[static_cast<size_t>(fill[static_cast<size_t>(index)]++)] =
+          static_cast<int>(corner / 3);
+}
+
+void BulletShape::MarkTriangle(int triangle) {
+  const int n = leafOf_[static_cast<size_t>(triangle)];
+  if (n < 0) return;
+  marked_[static_cast<size_t>(n >> 6)] |= std::uint64_t{1} << (n & 63);
+  firstMarkedWord_ = std::min(firstMarkedWord_, n >> 6);
+  lastMarkedWord_ = std::max(lastMarkedWord_, n >> 6);
+}
+
+void BulletShape::RefitMarkedNodes(bool grow) {
   auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_)->getOptimizedBvh();
   auto& nodes = bvh->getQuantizedNodeArray();
-  // Nodes are stored depth first: the left child follows its parent, the right child
-  // follows the left child's subtree.
-  auto refit = [&](auto& self, int index) -> void {
-    btQuantizedBvhNode& node = nodes[index];
-    if (node.isLeafNode() || subtreeRoot_[static_cast<size_t>(index)]) return;
-    const int left = index + 1;
-    const int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
-    self(self, left);
-    self(self, right);
-    for (int k = 0; k < 3; ++k) {
-      node.m_quantizedAabbMin[k] =
-          std::min(nodes[left].m_quantizedAabbMin[k], nodes[right].m_quantizedAabbMin[k]);
-      node.m_quantizedAabbMax[k] =
-          std::max(nodes[left].m_quantizedAabbMax[k], nodes[right].m_quantizedAabbMax[k]);
+  auto& subtrees = bvh->getSubtreeInfoArray();
+  const btScalar* xyz = vertices_.data();
+  // Children sit after their parents, so going down the node numbers refits every child
+  // before its parent; a node whose box changed marks its parent, and the refit stops
+  // climbing where the boxes stay as they were.
+  for (int w = lastMarkedWord_; w >= firstMarkedWord_; --w) {
+    std::uint64_t& word = marked_[static_cast<size_t>(w)];
+    while (word != 0) {
+      const int b = 63 - std::countl_zero(word);
+      word &= ~(std::uint64_t{1} << b);
+      const int n = w * 64 + b;
+      btQuantizedBvhNode& node = nodes[n];
+      unsigned short lo[3], hi[3];
+      if (node.isLeafNode()) {
+        // The leaf's box as the tree's build makes it, over the triangle's new corners.
+        const int* corner = &indices_[static_cast<size_t>(node.getTriangleIndex()) * 3];
+        const btScalar* a = xyz + static_cast<size_t>(corner[0]) * 3;
+        const btScalar* b = xyz + static_cast<size_t>(corner[1]) * 3;
+        const btScalar* c = xyz + static_cast<size_t>(corner[2]) * 3;
+        btScalar min[3], max[3];
+        for (int k = 0; k < 3; ++k) {
+          min[k] = std::min(std::min(a[k], b[k]), c[k]);
+          max[k] = std::max(std::max(a[k], b[k]), c[k]);
+          if (max[k] - min[k] < kMinLeafSide) {
+            max[k] += kMinLeafSide * btScalar(0.5);
+            min[k] -= kMinLeafSide * btScalar(0.5);
+          }
+        }
+        // Every vertex lies inside the tree's box (the room was checked), so no clamping.
+        bvh->quantize(lo, btVector3(min[0], min[1], min[2]), 0);
+        bvh->quantize(hi, btVector3(max[0], max[1], max[2]), 1);
+      } else {
+        const btQuantizedBvhNode& left = nodes[n + 1];
+        const btQuantizedBvhNode& right =
+            nodes[n + 1 + (left.isLeafNode() ? 1 : left.getEscapeIndex())];
+        for (int k = 0; k < 3; ++k) {
+          lo[k] = std::min(left.m_quantizedAabbMin[k], right.m_quantizedAabbMin[k]);
+          hi[k] = std::max(left.m_quantizedAabbMax[k], right.m_quantizedAabbMax[k]);
+          if (grow) {
+            lo[k] = std::min(lo[k], node.m_quantizedAabbMin[k]);
+            hi[k] = std::max(hi[k], node.m_quantizedAabbMax[k]);
+          }
+        }
+      }
+      bool changed = false;
+      for (int k = 0; k < 3; ++k) {
+        changed |= lo[k] != node.m_quantizedAabbMin[k] || hi[k] != node.m_quantizedAabbMax[k];
+        node.m_quantizedAabbMin[k] = lo[k];
+        node.m_quantizedAabbMax[k] = hi[k];
+      }
+      if (!changed) continue;
+      if (const int h = subtreeOf_[static_cast<size_t>(n)]; h >= 0)
+        subtrees[h].setAabbFromQuantizeNode(node);
+      if (const int parent = parentOf_[static_cast<size_t>(n)]; parent >= 0) {
+        marked_[static_cast<size_t>(parent >> 6)] |= std::uint64_t{1} << (parent & 63);
+        firstMarkedWord_ = std::min(firstMarkedWord_, parent >> 6);
+      }
     }
-  };
-  if (nodes.size() > 0) refit(refit, 0);
+  }
+  firstMarkedWord_ = static_cast<int>(marked_.size());
+  lastMarkedWord_ = -1;
+}
+
+void BulletShape::Requantize() {
+  btVector3 lo, hi;
+  BoxOf(vertices_, lo, hi);
+  // Room of at least half the old box on every side: a prop dented further and further
+  // doubles its box each time, so this is seldom needed.
+  btVector3 room = Room(lo, hi);
+  room.setMax((treeMax_ - treeMin_) * btScalar(0.5));
+  btVector3 newMin = treeMin_, newMax = treeMax_;
+  newMin.setMin(lo - room);
+  newMax.setMax(hi + room);
+  auto* shape = static_cast<RefittableMeshShape*>(root_);
+  // The same quantisation the build sets up, over the new box; then every leaf and every
+  // node above it again, which is a refit over all triangles, not a build.
+  shape->getOptimizedBvh()->setQuantizationValues(newMin, newMax);
+  for (int t = 0; t < static_cast<int>(leafOf_.size()); ++t)
+    MarkTriangle(t);
+  RefitMarkedNodes(false);
+  shape->GrowLocalAabb(lo, hi);
+  NoteTreeBounds(newMin, newMax);
 }
 
 bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range) {
@@ -157,32 +290,60 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
   const int end = std::clamp(range.end(), first, count);
   if (first == end) return true;
   const Vec3 scale = Abs(collider.transform().lossyScale());
-  // The box over the old and the new places of the vertices that really moved (a range of
-  // indices also holds vertices that did not, far away on another row of the mesh): every
-  // subtree that holds one of their triangles overlaps it, before the move and after.
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  const auto& source = mesh->vertices();
+  // Only the vertices that really moved count (a range of indices also holds vertices that
+  // did not, far away on another row of the mesh): their triangles' leaves and the nodes
+  // above them are refitted, and the box over their old and new places grows the shape's.
+  const Vec3* source = mesh->vertices().data();
+  btScalar* xyz = vertices_.data();
+  // The box over the moved vertices' old and new places, as scalars (btVector3's min and
+  // max go through memory here, on every moved vertex).
+  btScalar lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+  btScalar hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   bool anyMoved = false;
-  for (int v = first; v < end; ++v) {
-    btScalar* p = &vertices_[static_cast<size_t>(v) * 3];
-    const Vec3 s = Scale(source[static_cast<size_t>(v)], scale);
-    if (p[0] == s.x && p[1] == s.y && p[2] == s.z) continue;
-    const btVector3 before(p[0], p[1], p[2]);
-    p[0] = s.x;
-    p[1] = s.y;
-    p[2] = s.z;
-    lo.setMin(before);
-    hi.setMax(before);
-    lo.setMin(ToBt(s));
-    hi.setMax(ToBt(s));
+  // One vertex: moved to its new place when it moved, with its triangles marked.
+  const auto follow = [&](int v) {
+    btScalar* p = xyz + static_cast<size_t>(v) * 3;
+    // Read in place, as scalars (a copied vector goes through the stack).
+    const Vec3& at = source[static_cast<size_t>(v)];
+    const btScalar s[3] = {at.x * scale.x, at.y * scale.y, at.z * scale.z};
+    if (p[0] == s[0] && p[1] == s[1] && p[2] == s[2]) return;
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min({lo[k], p[k], s[k]});
+      hi[k] = std::max({hi[k], p[k], s[k]});
+      p[k] = s[k];
+    }
     anyMoved = true;
+    for (int i = vertexTriangleStart_[static_cast<size_t>(v)];
+         i < vertexTriangleStart_[static_cast<size_t>(v) + 1]; ++i)
+      MarkTriangle(vertexTriangles_[static_cast<size_t>(i)]);
+  };
+  // Runs of vertices that stayed put (most of a range) are passed over a chunk at a time:
+  // an unscaled shape holds the very bytes of the mesh's positions.
+  static_assert(sizeof(Vec3) == 3 * sizeof(btScalar));
+  constexpr int kChunk = 8;
+  int v = first;
+  if (scale == Vec3::one()) {
+    for (; v + kChunk <= end; v += kChunk) {
+      if (std::memcmp(xyz + static_cast<size_t>(v) * 3, source + v, kChunk * sizeof(Vec3)) == 0)
+        continue;
+      for (int u = v; u < v + kChunk; ++u)
+        follow(u);
+    }
   }
+  for (; v < end; ++v)
+    follow(v);
   if (!anyMoved) return true;
+  bool roomy = true;
   for (int k = 0; k < 3; ++k)
-    if (lo[k] <= treeMin_[k] || hi[k] >= treeMax_[k]) return false;
-  auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_);
-  bvh->partialRefitTree(lo, hi);
-  RefitAboveSubtrees();
+    roomy = roomy && lo[k] > treeMin_[k] && hi[k] < treeMax_[k];
+  if (roomy) {
+    RefitMarkedNodes(true);
+    static_cast<RefittableMeshShape*>(root_)->GrowLocalAabb(btVector3(lo[0], lo[1], lo[2]),
+                                                            btVector3(hi[0], hi[1], hi[2]));
+  } else {
+    // Past the room the tree was quantised with: the same tree over a bigger box.
+    Requantize();
+  }
   return true;
 }
 

@@ -52,9 +52,9 @@ class BulletShape {
   /// the same ones; false when the shape must be built again.
   bool Refit(const MeshCollider& collider);
   /// Moves the vertices `range` of a static mesh shape to the collider's mesh and refits only
-  /// the parts of the tree over their triangles. False when the shape must be built again
-  /// instead: other triangles or vertex count, or vertices moved past the room the tree was
-  /// built with.
+  /// the leaves of their triangles and the nodes above those. Vertices moved past the room
+  /// the tree was quantised with have it quantised again over a bigger box. False when the
+  /// shape must be built again instead: other triangles or vertex count.
   bool RefitVertices(const MeshCollider& collider, VertexRange range);
 
  private:
@@ -65,16 +65,31 @@ class BulletShape {
 
   std::vector<std::unique_ptr<btCollisionShape>> owned_;
   std::unique_ptr<btTriangleIndexVertexArray> triangles_;
-  /// Brings the tree's nodes above its subtrees in line with the subtrees (a partial refit
-  /// updates only the subtrees it touches).
-  void RefitAboveSubtrees();
+  /// Links the vertices to their triangles and the triangles to the tree's nodes, so that a
+  /// partial refit can go from moved vertices to the nodes above them.
+  void IndexTree();
+  /// Marks the leaf of triangle `triangle` for the refit.
+  void MarkTriangle(int triangle);
+  /// Works out the marked leaves again, and the nodes above them as far as their boxes
+  /// change, children before parents; clears the marks. With `grow` the inner boxes only
+  /// grow (still holding all below them, if looser), so that a refit stops at the first
+  /// node whose box already holds the change; without it every box is made anew.
+  void RefitMarkedNodes(bool grow);
+  /// Quantises the tree over a bigger box, with room around the mesh as it is now, and
+  /// refits every node to it: for vertices that moved past the old box's room.
+  void Requantize();
   void NoteTreeBounds(const btVector3& lo, const btVector3& hi);
 
   std::vector<btScalar> vertices_;
   std::vector<int> indices_;
   // The box the tree's quantisation covers: vertices may move anywhere inside it.
   btVector3 treeMin_{0, 0, 0}, treeMax_{0, 0, 0};
-  std::vector<char> subtreeRoot_;  // per tree node
+  std::vector<int> vertexTriangleStart_, vertexTriangles_;  // a vertex's triangles
+  std::vector<int> leafOf_;                                 // per triangle: its leaf node
+  std::vector<int> parentOf_;                               // per node; -1 for the root
+  std::vector<int> subtreeOf_;         // per node: the subtree header it roots, or -1
+  std::vector<std::uint64_t> marked_;  // one bit per node
+  int firstMarkedWord_ = 0, lastMarkedWord_ = -1;
   const Mesh* builtFrom_ = nullptr;
   std::uint64_t builtLayout_ = 0;
   btCollisionShape* root_ = nullptr;

@@ -552,6 +552,21 @@ TEST_F(SoftBodyTest, GridDentsAndIncrementalNormalsMatchThePlainPassesOnABigMesh
   ExpectNear(soft.workingMesh()->bounds().extents, bounds.bounds().extents, 0);
 }
 
+TEST_F(SoftBodyTest, WakeUpLeavesTheNormalsAndTheFirstDentGivesTheWholeCalculations) {
+  auto asset = MeshBuilder::Capsule(0.5f, 2, 24);
+  BSoftBody& soft = Prop([](BSoftBody&, GameObject&) {}, asset);
+  EXPECT_EQ(soft.workingMesh()->normals(), asset->normals()) << "until a dent, the asset's own";
+  const Vec3 at = asset->vertices()[60];
+  soft.DeformAtPoint(at, asset->normals()[60], 30, 1, false, 0, true);
+  ASSERT_NE(soft.workingMesh()->vertices(), asset->vertices());
+  Mesh full = *soft.workingMesh();
+  RecalculateNormalsSmoothingAngle(full, 60);
+  EXPECT_EQ(soft.workingMesh()->normals(), full.normals());
+  full.RecalculateBounds();
+  EXPECT_EQ(soft.workingMesh()->bounds().center, full.bounds().center);
+  EXPECT_EQ(soft.workingMesh()->bounds().extents, full.bounds().extents);
+}
+
 TEST_F(SoftBodyTest, ADentMarksOnlyTheVerticesNearItForTheGpu) {
   BSoftBody& soft = Prop([](BSoftBody&, GameObject&) {}, MeshBuilder::Plane(10, 100));
   soft.DeformAtPoint({0, 0, 0}, {0, 1, 0}, 20, 1, false, 0, true);  // the first sets all normals

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render.h"
@@ -153,6 +155,116 @@ INSTANTIATE_TEST_SUITE_P(
                                  return MeshBuilder::Box({1, 1, 1});
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- groups that change
+
+// The box has a vertex per face at each corner: eight groups of three.
+std::vector<int> VerticesAt(const Mesh& mesh, Vec3 p) {
+  std::vector<int> found;
+  for (int i = 0; i < static_cast<int>(mesh.vertices().size()); ++i)
+    if (mesh.vertices()[static_cast<size_t>(i)] == p) found.push_back(i);
+  return found;
+}
+
+using Move = std::pair<int, Vec3>;
+// Corner places of the unit box.
+constexpr Vec3 kA{-0.5f, -0.5f, -0.5f}, kB{0.5f, -0.5f, -0.5f}, kC{0.5f, 0.5f, 0.5f};
+
+struct RegroupCase {
+  const char* name;
+  // Each step moves some vertices of the box; the normals are compared after every step.
+  std::vector<std::vector<Move>> (*steps)(const Mesh& box);
+};
+
+std::vector<Move> AllTo(const std::vector<int>& vertices, Vec3 to) {
+  std::vector<Move> moves;
+  for (int v : vertices)
+    moves.emplace_back(v, to);
+  return moves;
+}
+
+class RegroupedNormals : public ::testing::TestWithParam<RegroupCase> {};
+
+TEST_P(RegroupedNormals, EqualAFullRecalculationExactly) {
+  Mesh mesh = *MeshBuilder::Box({1, 1, 1});
+  ASSERT_EQ(VerticesAt(mesh, kA).size(), 3u);
+  const auto steps = GetParam().steps(mesh);
+  SmoothingAngleNormals normals;
+  normals.Build(mesh, 60);
+  normals.ComputeAll(mesh);
+  for (size_t step = 0; step < steps.size(); ++step) {
+    std::vector<int> moved;
+    for (const auto& [v, to] : steps[step]) {
+      mesh.SetVertex(v, to);
+      moved.push_back(v);
+    }
+    normals.Update(mesh, moved);
+    Mesh full = mesh;
+    RecalculateNormalsSmoothingAngle(full, 60);
+    EXPECT_EQ(mesh.normals(), full.normals()) << "step " << step;
+    EXPECT_EQ(normals.normals(), full.normals()) << "step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Box, RegroupedNormals,
+    ::testing::Values(
+        // One vertex of a corner leaves the other two: the group splits.
+        RegroupCase{"OneVertexLeavesItsCorner",
+                    [](const Mesh& box) {
+                      return std::vector<std::vector<Move>>{
+                          {{VerticesAt(box, kA)[0], kA + Vec3{0.1f, 0, 0}}}};
+                    }},
+        // A corner moves onto another corner: the two groups join, and the angle test now
+        // sees six faces there.
+        RegroupCase{"ACornerMeetsAnother",
+                    [](const Mesh& box) {
+                      return std::vector<std::vector<Move>>{AllTo(VerticesAt(box, kA), kB)};
+                    }},
+        // Split, then back to where it was: the group joins again.
+        RegroupCase{
+            "ALeaverComesBack",
+            [](const Mesh& box) {
+              const int v = VerticesAt(box, kA)[1];
+              return std::vector<std::vector<Move>>{{{v, kA + Vec3{0, 0.2f, 0}}}, {{v, kA}}};
+            }},
+        // Two corners trade places in one change: each leaves before the other arrives, so
+        // neither joins the other.
+        RegroupCase{"TwoCornersTradePlaces",
+                    [](const Mesh& box) {
+                      std::vector<Move> moves = AllTo(VerticesAt(box, kA), kB);
+                      const auto rest = AllTo(VerticesAt(box, kB), kA);
+                      moves.insert(moves.end(), rest.begin(), rest.end());
+                      return std::vector<std::vector<Move>>{moves};
+                    }},
+        // A corner splits in two directions while one of its vertices lands on a third
+        // corner.
+        RegroupCase{
+            "ACornerScattersOntoAnother",
+            [](const Mesh& box) {
+              const auto a = VerticesAt(box, kA);
+              return std::vector<std::vector<Move>>{{{a[0], kC}, {a[1], kA + Vec3{0, 0, 0.3f}}}};
+            }},
+        // Positions equal only after rounding to the grid of equal places still join.
+        RegroupCase{"NearlyTheSamePlaceCounts",
+                    [](const Mesh& box) {
+                      return std::vector<std::vector<Move>>{
+                          AllTo(VerticesAt(box, kA), kB + Vec3{2e-6f, -3e-6f, 0})};
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmoothingAngleNormals, BuildWorksOutTheNormalsWithoutTouchingTheMesh) {
+  Mesh mesh = *MeshBuilder::Capsule(0.5f, 2, 12);
+  std::vector<Vec3> odd(mesh.vertices().size(), Vec3{0, 0, 1});
+  mesh.SetNormals(odd);
+  SmoothingAngleNormals normals;
+  normals.Build(mesh, 60);
+  EXPECT_EQ(mesh.normals(), odd);
+  Mesh full = mesh;
+  RecalculateNormalsSmoothingAngle(full, 60);
+  EXPECT_EQ(normals.normals(), full.normals());
+  EXPECT_NE(full.normals(), odd);
+}
 
 TEST(SmoothingAngleNormals, UpdateTouchesOnlyTheGroupsAroundTheMovedVertices) {
   auto plane = MeshBuilder::Plane(10, 40);

@@ -1,7 +1,7 @@
 // A static mesh collider that follows vertices moved in place: the tree refitted over the
 // moved triangles answers ray casts as a shape built afresh from the same vertices does,
-// dents inward and outward alike, and a move past the tree's room falls back to a rebuild
-// that answers the same.
+// dents inward and outward alike, and a move past the tree's room quantises the tree over a
+// bigger box and answers the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +37,7 @@ struct RefitCase {
   const char* name;
   float push;  // the deepest move of a dent; negative is inward
   int dents;
+  bool backAndForth = false;  // every other dent pushes the other way, at the same place
 };
 
 class MeshRefit : public ::testing::TestWithParam<RefitCase>, public PhysicsFixture {};
@@ -52,7 +53,9 @@ TEST_P(MeshRefit, RefittedColliderAnswersRaysLikeAFreshOne) {
   Step();
   const int count = static_cast<int>(mesh->vertices().size());
   for (int d = 0; d < GetParam().dents; ++d) {
-    const VertexRange moved = Dent(*mesh, (d * 977) % count, GetParam().push);
+    const bool back = GetParam().backAndForth && d % 2 == 1;
+    const int at = GetParam().backAndForth ? (d / 2 * 977) % count : (d * 977) % count;
+    const VertexRange moved = Dent(*mesh, at, back ? -GetParam().push : GetParam().push);
     ASSERT_FALSE(moved.empty());
     collider.VerticesChanged(moved.first, moved.count);
     if (d % 2 == 1) Step();  // reports gathered over two dents, or taken one by one
@@ -89,7 +92,12 @@ TEST_P(MeshRefit, RefittedColliderAnswersRaysLikeAFreshOne) {
 INSTANTIATE_TEST_SUITE_P(Dents, MeshRefit,
                          ::testing::Values(RefitCase{"Inward", -0.3f, 6},
                                            RefitCase{"Outward", 0.4f, 6},
-                                           RefitCase{"PastTheTreesRoom", 2.5f, 2}),
+                                           RefitCase{"PastTheTreesRoom", 2.5f, 2},
+                                           // The tree's box grows again and again.
+                                           RefitCase{"PastTheRoomTimeAfterTime", 1.5f, 8},
+                                           // Inner boxes that only grow still hold every
+                                           // triangle below them.
+                                           RefitCase{"BackAndForth", 0.35f, 16, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "engine/runtime.h"
 #include "platform/engine.h"
 #include "platform/render.h"
-#include "platform/settings.h"
 #include "platform/ui.h"
 
 namespace paw {

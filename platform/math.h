@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace paw {
+
+/// Degrees in one radian: an angle in radians times this is the angle in degrees.
+inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 struct Vec2 {
   float x = 0, y = 0;

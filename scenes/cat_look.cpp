@@ -14,8 +14,6 @@ namespace paw {
 
 namespace {
 
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
-
 struct Coat {
   const char* name;
   Color body, fur, iris;
@@ -38,7 +36,7 @@ Quat FacingFromForward(Vec3 to) {
   to = to.normalized();
   const Vec3 axis = Cross(Vec3::forward(), to);
   if (axis.magnitude() < 1e-6f) return Quat::identity();
-  return Quat::AngleAxis(std::acos(std::clamp(to.z, -1.0f, 1.0f)) * kDegrees, axis);
+  return Quat::AngleAxis(std::acos(std::clamp(to.z, -1.0f, 1.0f)) * kRadToDeg, axis);
 }
 
 // A profile for MeshBuilder::Lathe from y = -half to +half whose radius follows `radius`
@@ -206,7 +204,7 @@ void CatLook::Head(GameObject& head, float radius) {
   constexpr int kWhite = 0, kIris = 1, kPupil = 2;
   Pieces eyes;
   for (float side : {-1.0f, 1.0f}) {
-    const float az = 40 / kDegrees, el = 14 / kDegrees;
+    const float az = 40 / kRadToDeg, el = 14 / kRadToDeg;
     const Vec3 dir{side * std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)};
     const float reach = 1 / Vec3{dir.x / skull.x, dir.y / skull.y, dir.z / skull.z}.magnitude();
     const Vec3 normal =

@@ -16,8 +16,6 @@ namespace paw {
 
 namespace {
 
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
-
 struct PrizeCoat {
   const char* name;
   Color body, fur, eye;
@@ -110,7 +108,7 @@ GameObject& AddShades(RigBuilder& rig, GameObject& head, float f) {
   Vec3 lens[2];
   for (int i = 0; i < 2; ++i) {
     const float side = i == 0 ? -1.0f : 1.0f;
-    const float az = 40 / kDegrees, el = 14 / kDegrees;
+    const float az = 40 / kRadToDeg, el = 14 / kRadToDeg;
     const Vec3 dir{side * std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)};
     const float reach = 1 / Vec3{dir.x / skull.x, dir.y / skull.y, dir.z / skull.z}.magnitude();
     lens[i] = dir * (reach * 1.08f);
@@ -123,7 +121,7 @@ GameObject& AddShades(RigBuilder& rig, GameObject& head, float f) {
     // The arm back to the ear.
     const Vec3 ear{side * f * 1.02f, f * 0.2f, -f * 0.1f};
     const Vec3 along = ear - lens[i];
-    const Quat turn = Quat::AngleAxis(std::atan2(along.x, along.z) * kDegrees, Vec3::up());
+    const Quat turn = Quat::AngleAxis(std::atan2(along.x, along.z) * kRadToDeg, Vec3::up());
     pieces.push_back({Ball(),
                       (ear + lens[i]) * 0.5f,
                       turn,
@@ -170,7 +168,7 @@ GameObject& AddCrown(RigBuilder& rig, GameObject& head, float f) {
   }
   // A ruby in front and one on each side.
   for (float a : {0.0f, 70.0f, -70.0f}) {
-    const float r = a / kDegrees;
+    const float r = a / kRadToDeg;
     pieces.push_back({Ball(),
                       base + tip * Vec3{std::sin(r) * radius, 0, std::cos(r) * radius},
                       Quat::AngleAxis(a, Vec3::up()) * tip,

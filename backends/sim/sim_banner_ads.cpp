@@ -151,9 +151,11 @@ class SimBannerView final : public IBannerView {
   std::shared_ptr<Unit> unit_;
 };
 
-class SimInterstitialAd final : public IInterstitialAd {
+// What an interstitial and a rewarded unit share: their listeners, loading and showing.
+template <class Interface>
+class SimFullScreenAd : public Interface {
  public:
-  SimInterstitialAd(std::shared_ptr<SimBannerAds::Shared> shared, std::shared_ptr<Unit> unit)
+  SimFullScreenAd(std::shared_ptr<SimBannerAds::Shared> shared, std::shared_ptr<Unit> unit)
       : shared_(std::move(shared)), unit_(std::move(unit)) {}
   void OnAdLoaded(std::function<void()> h) override { unit_->onLoaded.push_back(std::move(h)); }
   void OnAdFailedToLoad(std::function<void(const AdError&)> h) override {
@@ -167,39 +169,27 @@ class SimInterstitialAd final : public IInterstitialAd {
   void LoadAd(const AdRequest&) override { LoadUnit(shared_->networks.get(), unit_); }
   bool IsLoaded() const override { return unit_->loaded && !unit_->destroyed; }
   void Show() override { ShowUnit(shared_->networks.get(), unit_); }
-  void Destroy() override {
-    unit_->destroyed = true;
-    unit_->loaded = false;
-  }
 
- private:
+ protected:
   std::shared_ptr<SimBannerAds::Shared> shared_;
   std::shared_ptr<Unit> unit_;
 };
 
-class SimRewardedAd final : public IRewardedAd {
+class SimInterstitialAd final : public SimFullScreenAd<IInterstitialAd> {
  public:
-  SimRewardedAd(std::shared_ptr<SimBannerAds::Shared> shared, std::shared_ptr<Unit> unit)
-      : shared_(std::move(shared)), unit_(std::move(unit)) {}
-  void OnAdLoaded(std::function<void()> h) override { unit_->onLoaded.push_back(std::move(h)); }
-  void OnAdFailedToLoad(std::function<void(const AdError&)> h) override {
-    unit_->onFailedToLoad.push_back(std::move(h));
+  using SimFullScreenAd::SimFullScreenAd;
+  void Destroy() override {
+    unit_->destroyed = true;
+    unit_->loaded = false;
   }
-  void OnAdOpening(std::function<void()> h) override { unit_->onOpening.push_back(std::move(h)); }
-  void OnAdFailedToShow(std::function<void(const AdError&)> h) override {
-    unit_->onFailedToShow.push_back(std::move(h));
-  }
+};
+
+class SimRewardedAd final : public SimFullScreenAd<IRewardedAd> {
+ public:
+  using SimFullScreenAd::SimFullScreenAd;
   void OnUserEarnedReward(std::function<void(const AdReward&)> h) override {
     unit_->onEarned.push_back(std::move(h));
   }
-  void OnAdClosed(std::function<void()> h) override { unit_->onClosed.push_back(std::move(h)); }
-  void LoadAd(const AdRequest&) override { LoadUnit(shared_->networks.get(), unit_); }
-  bool IsLoaded() const override { return unit_->loaded; }
-  void Show() override { ShowUnit(shared_->networks.get(), unit_); }
-
- private:
-  std::shared_ptr<SimBannerAds::Shared> shared_;
-  std::shared_ptr<Unit> unit_;
 };
 
 std::shared_ptr<Unit> NewUnit(Kind kind, std::string_view id) {

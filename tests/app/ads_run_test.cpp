@@ -3,9 +3,7 @@
 // injected show failures that never leave the game paused, and the ad settings checked.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -3,11 +3,8 @@
 // and the hit feedback (flashes, puffs, shakes, the bars' trails) changes nothing of the
 // game: with it left out, the trace is the same to the byte.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>

@@ -33,8 +33,11 @@ float Glide(float from, float to, float u) {
 }  // namespace
 
 SoundSynth::SoundSynth(float seconds, int sampleRate)
-    : sampleRate_(sampleRate),
-      samples_(static_cast<size_t>(std::max(seconds, 0.0f) * static_cast<float>(sampleRate)), 0) {}
+    : sampleRate_(sampleRate), samples_(Frames(seconds, sampleRate), 0) {}
+
+std::size_t SoundSynth::Frames(float seconds, int sampleRate) {
+  return static_cast<size_t>(std::max(seconds, 0.0f) * static_cast<float>(sampleRate));
+}
 
 float SoundSynth::Envelope(float t, float length, float attack, float sustain) const {
   if (t < 0 || t >= length) return 0;
@@ -122,6 +125,17 @@ std::shared_ptr<AudioClip> SoundSynth::Make(std::string name) const {
   clip->name = std::move(name);
   clip->sampleRate = sampleRate_;
   clip->samples = samples_;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> SoundSynth::OnFirstUse(std::string name, float seconds,
+                                                  std::function<std::vector<float>()> recipe,
+                                                  int sampleRate) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = sampleRate;
+  clip->recipeFrames = Frames(seconds, sampleRate);
+  clip->recipe = std::move(recipe);
   return clip;
 }
 

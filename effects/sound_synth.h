@@ -1,11 +1,13 @@
 // SoundSynth: makes a sound clip from a few layers of tones and noise, so that the game's
-// sounds are made in code at start-up and none has to be shipped as a file. Each layer has
+// sounds are made in code (when first heard) and none has to be shipped as a file. Each layer has
 // its own start, length, pitch glide and envelope (a short rise, then a fall to silence at
 // its end); noise is shaped by a band filter that sweeps with it. The same calls make the
 // same samples on every run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,13 @@ class SoundSynth {
 
   /// The samples so far, as a clip called `name`.
   std::shared_ptr<AudioClip> Make(std::string name) const;
+  /// A clip called `name` of `seconds` whose samples `recipe` makes (with a SoundSynth of
+  /// that length) the first time they are heard.
+  static std::shared_ptr<AudioClip> OnFirstUse(std::string name, float seconds,
+                                               std::function<std::vector<float>()> recipe,
+                                               int sampleRate = 44100);
+  /// How many samples a clip of `seconds` has.
+  static std::size_t Frames(float seconds, int sampleRate);
   const std::vector<float>& samples() const { return samples_; }
 
  private:

@@ -1,9 +1,18 @@
-// The audio source's own logic and the mute switch: both go through the run's one mixer. A
-// destroyed source needs no word to the mixer: its voices hold it by a Ref, which reads null.
+// The audio source's own logic, the mute switch and clips made on first use: sources go
+// through the run's one mixer. A destroyed source needs no word to the mixer: its voices hold
+// it by a Ref, which reads null.
 #include "engine/audio_mixer.h"
 #include "platform/audio.h"
 
 namespace paw {
+
+const std::vector<float>& AudioClip::Samples() {
+  if (recipe) {
+    samples = recipe();
+    recipe = nullptr;
+  }
+  return samples;
+}
 
 void AudioSource::Awake() {
   if (playOnAwake) Play();

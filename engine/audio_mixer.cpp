@@ -36,7 +36,7 @@ AudioMixer::AudioMixer() {
 
 void AudioMixer::Play(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot,
                       float volumeScale) {
-  if (!clip || clip->samples.empty()) return;
+  if (!clip || clip->frames() == 0) return;
   if (!oneShot) Stop(source);
   if (static_cast<int>(voices_.size()) >= kMaxVoices) {
     auto oldest =
@@ -64,7 +64,7 @@ bool AudioMixer::IsPlaying(const AudioSource& source) const {
 }
 
 bool AudioMixer::Ended(const Voice& v) const {
-  if (!v.loop && v.position >= static_cast<double>(v.clip->samples.size())) return true;
+  if (!v.loop && v.position >= static_cast<double>(v.clip->frames())) return true;
   if (v.oneShot) return false;
   const AudioSource* source = v.source.get();
   return !source || !source->isActiveAndEnabled();
@@ -74,7 +74,7 @@ void AudioMixer::Mix(float* out, int frames) {
   std::fill(out, out + frames, 0.0f);
   for (Voice& v : voices_) {
     if (Ended(v)) continue;
-    const std::vector<float>& samples = v.clip->samples;
+    const std::vector<float>& samples = v.clip->Samples();
     const double size = static_cast<double>(samples.size());
     const double step = static_cast<double>(v.clip->sampleRate) / kSampleRate;
     // A source's own clip follows its volume as it changes.
@@ -97,6 +97,16 @@ void AudioMixer::Mix(float* out, int frames) {
     out[i] = muted_ ? 0.0f : Limit(out[i] * kMasterGain);
 }
 
+void AudioMixer::Skip(int frames) {
+  for (Voice& v : voices_) {
+    if (Ended(v)) continue;
+    const double size = static_cast<double>(v.clip->frames());
+    v.position += static_cast<double>(v.clip->sampleRate) / kSampleRate * frames;
+    if (v.loop && v.position >= size) v.position = std::fmod(v.position, size);
+  }
+  std::erase_if(voices_, [this](const Voice& v) { return Ended(v); });
+}
+
 void AudioMixer::EndFrame() {
   IAudioOutput* output = Services::Find<IAudioOutput>();
   int frames = 0;
@@ -107,12 +117,12 @@ void AudioMixer::EndFrame() {
     frames = static_cast<int>(std::min(owedFrames_, static_cast<double>(scratch_.size())));
     owedFrames_ = std::min(owedFrames_ - frames, 1.0);
   }
-  if (frames <= 0) {
-    std::erase_if(voices_, [this](const Voice& v) { return Ended(v); });
+  if (frames <= 0 || !output) {
+    Skip(std::max(frames, 0));
     return;
   }
   Mix(scratch_.data(), frames);
-  if (output) output->Write(scratch_.data(), frames);
+  output->Write(scratch_.data(), frames);
 }
 
 }  // namespace paw

@@ -1,9 +1,10 @@
 // AudioMixer: the one mixer of a run, and the audio sources' hook into the runtime. At the
-// end of every frame it sums what plays into as many samples as the output device wants
-// (with no device: as many as the frame's real time lasted), so that sources play for their
-// clips' length with or without a sound card. What plays is a list of voices: a source's own
-// clip, which stops with the source, and one-shots, which play on to their end. It never
-// allocates once its lists have grown to the largest mix.
+// end of every frame it sums what plays into as many samples as the output device wants.
+// With no device nothing is mixed: what plays only moves on by the frame's real time, so that
+// sources still play for their clips' length without a sound card, and a clip made on first
+// use is never made. What plays is a list of voices: a source's own clip, which stops with
+// the source, and one-shots, which play on to their end. It never allocates once its lists
+// have grown to the largest mix.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,8 @@ class AudioMixer final : public Subsystem {
 
   /// Sums `frames` samples of what plays into `out` and moves everything on by as much.
   void Mix(float* out, int frames);
+  /// Moves everything on by `frames` samples unheard, as a mix would, without mixing.
+  void Skip(int frames);
   int voiceCount() const { return static_cast<int>(voices_.size()); }
 
   void EndFrame() override;

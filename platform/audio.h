@@ -1,11 +1,13 @@
-// Sound as the game sees it: clips of samples (the game makes its own at start-up), audio
+// Sound as the game sees it: clips of samples (the game makes its own when first heard), audio
 // sources on objects that play them, and one mixer that sums whatever plays. The device in
 // Services takes the mix to the speakers; without one (headless, no sound card) the game is
 // silent and everything else goes on the same: sources still play for as long as their clips
 // last.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,16 +16,27 @@
 
 namespace paw {
 
-/// One sound: mono samples in -1..1 at `sampleRate` a second.
+/// One sound: mono samples in -1..1 at `sampleRate` a second. A clip made in code can leave
+/// its samples to a recipe, run the first time they are heard (a silent run never makes
+/// them); its length is known before.
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;
+  /// Empty until Samples() has run the recipe, for a clip that has one.
   std::vector<float> samples;
+  /// Makes the samples when first needed; cleared once it has run.
+  std::function<std::vector<float>()> recipe;
+  /// The recipe's length in samples, while it has not run.
+  std::size_t recipeFrames = 0;
 
+  /// Length in samples, made or not.
+  std::size_t frames() const { return recipe ? recipeFrames : samples.size(); }
   /// Seconds.
   float length() const {
-    return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+    return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0;
   }
+  /// The samples, made now by the recipe if they have not been yet.
+  const std::vector<float>& Samples();
 };
 
 /// Plays its clip through the mixer. The clip stops when the source is destroyed or its

@@ -1,5 +1,5 @@
-// The game's sounds, made in code the first time they are asked for (the first stage's load,
-// at start-up) and kept for the process: every clip a stage plays. A clip's name is the one
+// The game's sounds, made in code the first time each is heard (never, in a silent run) and
+// kept for the process: every clip a stage plays. A clip's name is the one
 // the trace's "sound" events give.
 #pragma once
 
@@ -29,7 +29,7 @@ inline constexpr int kGameSoundCount = 12;
 /// "swing", "soft_hit", "hard_hit", "ball_throw", "ball_pop", "collapse", "click",
 /// "countdown_tick", "stage_cleared", "stage_failed", "free_gems", "offer".
 std::string_view GameSoundName(GameSound sound);
-/// The clip of `sound`, made with all the others on the first call.
+/// The clip of `sound`, one for the process; its samples are made when first heard.
 const std::shared_ptr<AudioClip>& GameSoundClip(GameSound sound);
 
 }  // namespace paw

@@ -177,16 +177,52 @@ TEST_F(AudioMixerTest, EveryClipStartedIsToldWithTheObjectThatPlaysIt) {
   EXPECT_EQ(told, expected);
 }
 
-TEST(AudioMixerWithoutDevice, ClipsStillLastTheirLengthInTheFramesRealTime) {
+/// A clip of `frames` samples made on first use, counting how often its recipe runs.
+std::shared_ptr<AudioClip> OnFirstUse(int frames, int& made) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "later";
+  clip->recipeFrames = static_cast<size_t>(frames);
+  clip->recipe = [frames, &made] {
+    ++made;
+    return std::vector<float>(static_cast<size_t>(frames), 0.25f);
+  };
+  return clip;
+}
+
+// Without a device nothing is mixed: a clip plays for its length all the same, a looped one
+// goes on, and a clip made on first use is never made.
+TEST(AudioMixerWithoutDevice, ClipsStillLastTheirLengthInTheFramesRealTimeUnmade) {
   SceneFixture scene;  // no device installed: headless
+  int made = 0;
   auto& a = scene.Spawn<AudioSource>("Source");
-  a.clip = Constant(0.5f, 44100 / 2);  // half a second
+  a.clip = OnFirstUse(44100 / 2, made);  // half a second
+  auto& looped = scene.Spawn<AudioSource>("Looped");
+  looped.clip = OnFirstUse(44100 / 10, made);
+  looped.loop = true;
   scene.Step();
   a.Play();
+  looped.Play();
   scene.Simulate(0.4f);
   EXPECT_TRUE(a.isPlaying());
   scene.Simulate(0.2f);
   EXPECT_FALSE(a.isPlaying());
+  EXPECT_TRUE(looped.isPlaying());
+  EXPECT_EQ(made, 0);
+  EXPECT_FLOAT_EQ(a.clip->length(), 0.5f) << "known before it is made";
+}
+
+TEST_F(AudioMixerTest, AClipMadeOnFirstUseIsMadeOnceWhenHeardAndSoundsAsMade) {
+  int made = 0;
+  AudioSource& a = Source(OnFirstUse(1000, made));
+  scene.Step();
+  EXPECT_EQ(made, 0) << "not made before it plays";
+  a.Play();
+  scene.Step();
+  scene.Step();
+  EXPECT_EQ(made, 1);
+  ASSERT_FALSE(device->written.empty());
+  EXPECT_NEAR(device->Last().front(), 0.25f * kGain, 1e-5f);
+  EXPECT_EQ(a.clip->samples.size(), 1000u);
 }
 
 TEST(AudioMixerWithoutDevice, PlayOnAwakePlaysWhenTheObjectWakes) {

@@ -13,17 +13,17 @@
 namespace paw {
 namespace {
 
-float Peak(const AudioClip& clip) {
+float Peak(AudioClip& clip) {
   float peak = 0;
-  for (float s : clip.samples)
+  for (float s : clip.Samples())
     peak = std::max(peak, std::abs(s));
   return peak;
 }
 
 /// Root mean square over the whole clip.
-float Energy(const AudioClip& clip) {
+float Energy(AudioClip& clip) {
   double sum = 0;
-  for (float s : clip.samples)
+  for (float s : clip.Samples())
     sum += static_cast<double>(s) * s;
   return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.samples.size())));
 }
@@ -36,25 +36,28 @@ TEST(GameSoundsTest, EverySoundIsMadeNamedAudibleWithinFullScaleAndEndsInSilence
     ASSERT_NE(clip, nullptr) << i;
     EXPECT_EQ(clip->name, GameSoundName(sound));
     names.insert(clip->name);
-    EXPECT_GT(clip->length(), 0.03f) << clip->name;
+    const float length = clip->length();
+    EXPECT_GT(length, 0.03f) << clip->name;
     EXPECT_LT(clip->length(), 2.5f) << clip->name;
     EXPECT_GT(Peak(*clip), 0.2f) << clip->name;
     EXPECT_LE(Peak(*clip), 0.85f) << clip->name << ": room for others playing at once";
     EXPECT_LT(std::abs(clip->samples.back()), 0.01f) << clip->name << " stops with a click";
+    EXPECT_EQ(clip->length(), length) << clip->name << ": as long made as announced";
   }
   EXPECT_EQ(names.size(), static_cast<size_t>(kGameSoundCount)) << "every name its own";
   EXPECT_EQ(GameSoundClip(GameSound::Swing), GameSoundClip(GameSound::Swing)) << "made once";
 }
 
 TEST(GameSoundsTest, TheOffersTuneLoopsWithoutASeam) {
-  const AudioClip& tune = *GameSoundClip(GameSound::Offer);
+  AudioClip& tune = *GameSoundClip(GameSound::Offer);
+  tune.Samples();
   EXPECT_LT(std::abs(tune.samples.front()), 0.01f);
   EXPECT_LT(std::abs(tune.samples.back()), 0.01f);
 }
 
 TEST(GameSoundsTest, AHardHitIsHeavierThanASoftOneAndLasts) {
-  const AudioClip& soft = *GameSoundClip(GameSound::SoftHit);
-  const AudioClip& hard = *GameSoundClip(GameSound::HardHit);
+  AudioClip& soft = *GameSoundClip(GameSound::SoftHit);
+  AudioClip& hard = *GameSoundClip(GameSound::HardHit);
   EXPECT_GT(Energy(hard), Energy(soft));
   EXPECT_GT(hard.length(), soft.length());
 }

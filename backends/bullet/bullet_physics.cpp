@@ -32,7 +32,8 @@ class BulletPhysics::CurrentWorldProxy final : public IPhysicsWorld {
   BulletPhysics& owner_;
 };
 
-BulletPhysics::BulletPhysics() : world_(MakeWorld()) {
+BulletPhysics::BulletPhysics()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()), world_(MakeWorld()) {
   auto link = std::make_unique<CurrentWorldProxy>(*this);
   installed_ = link.get();
   Services::Set<IPhysicsWorld>(std::move(link));
@@ -44,7 +45,7 @@ BulletPhysics::~BulletPhysics() {
 }
 
 std::unique_ptr<BulletWorld> BulletPhysics::MakeWorld() {
-  return std::make_unique<BulletWorld>([this](Joint& joint) {
+  return std::make_unique<BulletWorld>(*configuration_, [this](Joint& joint) {
     // A listener may remove itself: walk a copy.
     auto listeners = listeners_;
     for (auto& [id, listener] : listeners)

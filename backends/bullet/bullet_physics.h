@@ -1,5 +1,6 @@
 // BulletPhysics: the physics subsystem that app/ and test fixtures add to the runtime. It
-// keeps one BulletWorld per loaded scene (objects kept across a load keep their physics),
+// keeps one BulletWorld per loaded scene (objects kept across a load keep their physics) on
+// one collision configuration for the run,
 // makes it the IPhysicsWorld of Services, steps it in the physics-step slot, hands the
 // step's contacts to the runtime for dispatch and reports broken joints to whoever listens
 // (the trace).
@@ -14,6 +15,8 @@
 
 #include "engine/runtime.h"
 #include "platform/physics.h"
+
+class btDefaultCollisionConfiguration;
 
 namespace paw {
 
@@ -49,6 +52,8 @@ class BulletPhysics final : public Subsystem {
   class CurrentWorldProxy;
   std::unique_ptr<BulletWorld> MakeWorld();
 
+  // Declared before the world, which uses it until it is gone.
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<BulletWorld> world_;
   IPhysicsWorld* installed_ = nullptr;
   std::vector<std::pair<int, JointBreakListener>> listeners_;

@@ -36,13 +36,12 @@ void MarkRemoved(std::unordered_map<const T*, Record*>& index, const T& componen
 }
 }  // namespace
 
-BulletWorld::BulletWorld(JointBreakHook onJointBreak)
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+BulletWorld::BulletWorld(btCollisionConfiguration& configuration, JointBreakHook onJointBreak)
+    : dispatcher_(std::make_unique<btCollisionDispatcher>(&configuration)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get())),
+                                                       solver_.get(), &configuration)),
       components_(*world_, records_, matrix_),
       joints_(*world_, records_, std::move(onJointBreak)) {
   world_->getPairCache()->setOverlapFilterCallback(&matrix_.filter());

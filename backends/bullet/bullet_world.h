@@ -27,7 +27,9 @@ class BulletWorld final : public IPhysicsWorld {
  public:
   using JointBreakHook = JointSync::BreakHook;
 
-  explicit BulletWorld(JointBreakHook onJointBreak);
+  /// `configuration` (Bullet's pools and collision algorithms) outlives the world; one
+  /// serves every world of a run, so a scene load does not make it again.
+  BulletWorld(btCollisionConfiguration& configuration, JointBreakHook onJointBreak);
   ~BulletWorld() override;
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
@@ -74,7 +76,6 @@ class BulletWorld final : public IPhysicsWorld {
   void AddDeferred(const DeferredAdd& add, BulletWorld& into);
   void ForgetDeferred(const Component& component);
 
-  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

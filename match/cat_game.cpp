@@ -3,6 +3,7 @@
 #include "match/cat_game.h"
 
 #include <cstddef>
+#include <string>
 
 #include "fighters/animal.h"
 #include "fighters/ball_manager.h"
@@ -57,6 +58,10 @@ float CatGame::Scaled(float base, float max) const {
   return base + (max - base) * ratio;
 }
 
+std::size_t CatGame::BackgroundIndex(int level, std::size_t count) {
+  return Pick((level - 1) / 3, count);
+}
+
 void CatGame::Awake() {
   if (commonManager) {
     level_ = commonManager->level;
@@ -73,7 +78,12 @@ void CatGame::Awake() {
     SetActive(background, false);
 
   const int group = (level_ - 1) / 3;
-  if (!backgrounds.empty()) SetActive(backgrounds[Pick(group, backgrounds.size())], true);
+  if (!backgrounds.empty()) {
+    const Ref<GameObject>& shown = backgrounds[BackgroundIndex(level_, backgrounds.size())];
+    if (!shown)
+      Log::Error("CatGame: the background of level " + std::to_string(level_) + " was not built");
+    SetActive(shown, true);
+  }
   SetActive(ballManager, false);
   // The player's energy is the scene's, whatever the level.
   if (catPlayer) ShowFull(playerEnergy, catPlayer->energy);

@@ -5,6 +5,7 @@
 // derives the game manager's outcome flags afresh.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,9 @@ class CatGame : public Behaviour<CatGame> {
   /// Bars and outcome flags from the present energies.
   void Update() override;
 
+  /// Which of `count` backgrounds the stage of `level` shows: one per group of three levels,
+  /// in turn. A scene may build only that one and leave the other entries empty.
+  static std::size_t BackgroundIndex(int level, std::size_t count);
   /// The animal of this stage; empty in cat and ball stages.
   Animal* CurrentAnimal() const { return currentAnimal.get(); }
   /// base + (max - base) x min(level / maxStage, 1), the ratio kept within [0, 1].

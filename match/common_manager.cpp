@@ -44,6 +44,11 @@ void CommonManager::Awake() {
   Random::InitState(static_cast<std::uint32_t>(level));
 }
 
+int CommonManager::LevelOnWake() const {
+  if (testLevel) return level;
+  return Store::HasKey(kLevel) ? Store::GetInt(kLevel) : 1;
+}
+
 void CommonManager::Start() {
   Application::SetTargetFrameRate(60);
   if (!GameServices::IsSignedIn()) {

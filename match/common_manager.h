@@ -62,6 +62,10 @@ class CommonManager : public Behaviour<CommonManager> {
   void Awake() override;
   void Start() override;
 
+  /// The level Awake will set: the scene's in test mode, else the stored one (1 when none is
+  /// stored yet). Read only, so that a scene builder can build for the stage to come.
+  int LevelOnWake() const;
+
   void Init();
   int GetTotalScore() const { return score; }
   int GetBestScore() const;

@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "scenes/animal_prefabs.h"
+#include "scenes/background_prefabs.h"
 #include "scenes/ball_prefabs.h"
 #include "scenes/cat_rig.h"
 #include "scenes/cat_skins.h"
@@ -195,7 +196,9 @@ void BuildGameScene() {
   ADManagerForThisGame& ads = BuildGameAds(ui, shop);
   manager.adManager = ads;
 
-  std::vector<Ref<GameObject>> backgrounds = BuildGameBackgrounds();
+  // Only the background the level shows: the game manager reads the same level when it wakes.
+  std::vector<Ref<GameObject>> backgrounds = BuildGameBackgrounds(
+      CatGame::BackgroundIndex(manager.LevelOnWake(), static_cast<std::size_t>(kBackgroundCount)));
   BuildLight();
   Cat& player = BuildCatRig({.name = "PlayerCat", .side = CatSide::Player, .layer = "Player"});
   Cat& enemy = BuildCatRig({.name = "EnemyCat",

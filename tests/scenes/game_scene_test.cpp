@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "economy/shop.h"
+#include "effects/sky_color.h"
 #include "engine/ui_system.h"
 #include "fighters/animal.h"
 #include "fighters/ball_manager.h"
@@ -106,7 +107,9 @@ TEST_P(GameSceneStages, TheLevelKeepsOneOpponentOneBackgroundAndItsCamera) {
     shown += background && background->activeSelf();
   EXPECT_EQ(shown, 1);
   ASSERT_LT(c.background, static_cast<int>(stage->backgrounds.size()));
+  ASSERT_TRUE(stage->backgrounds[c.background]) << "the level's background is built";
   EXPECT_TRUE(stage->backgrounds[c.background]->activeSelf());
+  EXPECT_EQ(FindObjectsOfType<SkyColor>(true).size(), 1u) << "and no other";
   ASSERT_NE(Camera::current(), nullptr);
   EXPECT_EQ(Camera::current()->gameObject().name, c.camera);
 

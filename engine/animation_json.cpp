@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -25,7 +26,7 @@ using Json = nlohmann::ordered_json;
 
 struct ParsedStates {
   std::optional<std::string> defaultState;
-  std::vector<std::pair<std::string, std::shared_ptr<AnimationClip>>> states;
+  std::vector<std::pair<std::string, std::shared_ptr<const AnimationClip>>> states;
 };
 
 // Thrown inside the reader with the place and the fault; caught once, at the top.
@@ -152,22 +153,40 @@ ParsedStates ReadStates(std::string_view text) {
 
 }  // namespace
 
-bool Animator::LoadStatesFromJson(std::string_view json, std::string_view sourceName) {
-  ParsedStates parsed;
+namespace {
+/// The states of `json`, or none (with the fault logged in one line).
+std::optional<ParsedStates> Parse(std::string_view json, std::string_view sourceName) {
   try {
-    parsed = ReadStates(json);
+    return ReadStates(json);
   } catch (const FormatError& error) {
     Log::Error(std::string(sourceName) + ": " + error.message);
-    return false;
+    return std::nullopt;
   }
-  for (auto& [name, clip] : parsed.states)
-    AddState(name, std::move(clip));
-  if (parsed.defaultState) defaultState = *parsed.defaultState;
-  return true;
+}
+
+void AddStates(Animator& animator, const ParsedStates& parsed) {
+  for (const auto& [name, clip] : parsed.states)
+    animator.AddState(name, clip);
+  if (parsed.defaultState) animator.defaultState = *parsed.defaultState;
+}
+}  // namespace
+
+bool Animator::LoadStatesFromJson(std::string_view json, std::string_view sourceName) {
+  const std::optional<ParsedStates> parsed = Parse(json, sourceName);
+  if (parsed) AddStates(*this, *parsed);
+  return parsed.has_value();
 }
 
 bool Animator::LoadStates(std::string_view assetPath) {
   const std::filesystem::path path = AssetPath(assetPath);
+  // A file's clips are read once for the process and shared by every animator that loads
+  // it (clips never change once made), so a scene load parses no file again. A file that
+  // fails is read again next time, and says so again.
+  static std::map<std::filesystem::path, ParsedStates> read;  // main thread only
+  if (auto it = read.find(path); it != read.end()) {
+    AddStates(*this, it->second);
+    return true;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     Log::Error(std::string(assetPath) + ": cannot read " + path.string());
@@ -175,7 +194,10 @@ bool Animator::LoadStates(std::string_view assetPath) {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  return LoadStatesFromJson(text.str(), assetPath);
+  std::optional<ParsedStates> parsed = Parse(text.str(), assetPath);
+  if (!parsed) return false;
+  AddStates(*this, read.emplace(path, std::move(*parsed)).first->second);
+  return true;
 }
 
 }  // namespace paw

@@ -542,6 +542,25 @@ TEST_F(AnimatorTest, FilesAreReadByAbsolutePathOrUnderTheAssetsFolder) {
   EXPECT_TRUE(other.HasState("Idle"));
 }
 
+// A scene load builds its animators again: a file is read once for the process, and a file
+// that failed is read (and reported) again each time.
+TEST_F(AnimatorTest, AFileIsReadOnceAndAFaultyOneEveryTime) {
+  TempDir dir("paw-animation-once");
+  const std::filesystem::path good = dir.path() / "good.json", bad = dir.path() / "bad.json";
+  WriteFile(good, kIdleAndSwipe);
+  WriteFile(bad, "{");
+  ASSERT_TRUE(animator->LoadStates(good.string()));
+  std::filesystem::remove(good);
+  Animator& later = scene.Spawn<Animator>("Later");
+  EXPECT_TRUE(later.LoadStates(good.string())) << "the states read before";
+  EXPECT_TRUE(later.HasState("Swipe"));
+
+  LogCapture log;
+  EXPECT_FALSE(animator->LoadStates(bad.string()));
+  EXPECT_FALSE(later.LoadStates(bad.string()));
+  EXPECT_EQ(log.errors.size(), 2u);
+}
+
 TEST_F(AnimatorTest, AFileThatCannotBeReadIsReportedInOneLine) {
   LogCapture log;
   EXPECT_FALSE(animator->LoadStates("animations/no-such-file.json"));

@@ -1,6 +1,8 @@
 // BulletShape: collider values turned into Bullet shapes.
 #include "backends/bullet/bullet_shape.h"
 
+#include "backends/bullet/mesh_tree_cache.h"
+
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
@@ -122,8 +124,11 @@ btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
   // The tree is quantised over a box with room around the mesh, so that vertices moved in
   // place (dents) stay inside it and a partial refit can follow them.
   const btVector3 room = Room(lo, hi);
-  owned_.push_back(
-      std::make_unique<RefittableMeshShape>(triangles_.get(), true, lo - room, hi + room, true));
+  auto shape =
+      std::make_unique<RefittableMeshShape>(triangles_.get(), true, lo - room, hi + room, false);
+  tree_ = MeshTreeCache::TreeFor(*triangles_, vertices_, indices_, lo - room, hi + room);
+  shape->setOptimizedBvh(tree_.get());
+  owned_.push_back(std::move(shape));
   NoteTreeBounds(lo - room, hi + room);
   IndexTree();
   return owned_.back().get();

@@ -63,6 +63,8 @@ class BulletShape {
   btCollisionShape* Make(const Collider& collider, bool moving);
   btCollisionShape* MakeTriangleMesh(const Mesh& mesh, Vec3 scale);
 
+  // A static mesh shape's tree: the shape uses it without owning it, and goes first.
+  std::unique_ptr<btOptimizedBvh> tree_;
   std::vector<std::unique_ptr<btCollisionShape>> owned_;
   std::unique_ptr<btTriangleIndexVertexArray> triangles_;
   /// Links the vertices to their triangles and the triangles to the tree's nodes, so that a

@@ -100,5 +100,33 @@ INSTANTIATE_TEST_SUITE_P(Dents, MeshRefit,
                                            RefitCase{"BackAndForth", 0.35f, 16, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class MeshTreeShare : public ::testing::Test, public PhysicsFixture {};
+
+// A prop built again from the same mesh (a scene load) gets the tree of the first build, not
+// the one the first prop has dented since: each tree is its own.
+TEST_F(MeshTreeShare, AnEqualMeshBuiltLaterIsNotDentedByTheFirst) {
+  auto first = MeshBuilder::Icosphere(1, 3);
+  const Mesh pristine = *first;
+  GameObject& dented = GameObject::Create("Dented");
+  dented.layer = kDentedLayer;
+  auto& collider = dented.AddComponent<MeshCollider>();
+  collider.SetSharedMesh(first);
+  Step();
+  const VertexRange moved = Dent(*first, 0, -0.5f);
+  collider.VerticesChanged(moved.first, moved.count);
+  Step();
+  GameObject& again = GameObject::Create("Again");
+  again.layer = kFreshLayer;
+  again.AddComponent<MeshCollider>().SetSharedMesh(std::make_shared<Mesh>(pristine));
+  Step();
+
+  const Vec3 towards = pristine.vertices()[0].normalized();
+  RaycastHit a, b;
+  ASSERT_TRUE(Physics::Raycast(towards * 5, towards * -1, a, 20, 1 << kDentedLayer));
+  ASSERT_TRUE(Physics::Raycast(towards * 5, towards * -1, b, 20, 1 << kFreshLayer));
+  EXPECT_GT(a.distance, 4.3f) << "the first is dented in";
+  EXPECT_NEAR(b.distance, 4, 0.02f) << "the one built later is whole";
+}
+
 }  // namespace
 }  // namespace paw

@@ -201,7 +201,8 @@ bool Autoplayer::BallAboutToMeetThePaw(const Cat& cat, const BallManager& throwe
   const Vec3 catAt = cat.transform().position();
   JudgedBall* next = nullptr;
   float soonest = std::numeric_limits<float>::infinity();
-  for (const Ball* ball : FindObjectsOfType<Ball>()) {
+  FindObjectsOfType(balls_);
+  for (const Ball* ball : balls_) {
     if (ball->isDead || ball->ballManager.get() != &thrower) continue;
     const auto* body = ball->gameObject().GetComponent<Rigidbody>();
     const auto* shape = ball->gameObject().GetComponent<SphereCollider>();

@@ -109,6 +109,7 @@ class Autoplayer final : public RuntimeObserver {
   std::vector<Ref<Animal>> animals_;
   std::vector<Ref<BallManager>> throwers_;
   std::vector<JudgedBall> judged_;
+  std::vector<Ball*> balls_;  // BallAboutToMeetThePaw's look-up, kept from frame to frame
   // The screens and the result controls; empty in a scene without a screen manager.
   Ref<UIManager> screens_;
   Ref<GameObject> noThanks_, nextStage_, tryAgain_;

@@ -97,12 +97,14 @@ void FightTrace::WatchAnimals() {
 void FightTrace::WatchBalls() {
   // Settled balls first, against each thrower's energy before this frame: a beaten ball
   // costs its thrower one energy, a ball that hits the cat costs it nothing.
-  std::vector<float> drop(throwers_.size(), 0);
+  std::vector<float>& drop = drop_;
+  drop.assign(throwers_.size(), 0);
   for (size_t i = 0; i < throwers_.size(); ++i)
     if (const BallManager* t = throwers_[i].thrower.get(); t && throwers_[i].written)
       drop[i] = throwers_[i].energy - t->energy;
 
-  for (Ball* ball : FindObjectsOfType<Ball>())
+  FindObjectsOfType(live_);
+  for (Ball* ball : live_)
     if (ball->ballManager && ballsSeen_.insert(ball->gameObject().instanceId()).second)
       balls_.push_back({ball});
   for (WatchedBall& watched : balls_) {

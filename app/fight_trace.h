@@ -77,6 +77,9 @@ class FightTrace final : public RuntimeObserver {
   std::vector<WatchedThrower> throwers_;
   std::vector<WatchedBall> balls_;
   std::unordered_set<std::uint64_t> ballsSeen_;
+  // WatchBalls' lists, kept from frame to frame: each thrower's energy drop, the live balls.
+  std::vector<float> drop_;
+  std::vector<Ball*> live_;
 };
 
 }  // namespace paw

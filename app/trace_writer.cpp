@@ -57,6 +57,7 @@ void TraceWriter::Write(std::string_view ev, nlohmann::ordered_json fields) {
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text += '\n';
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) Failed(errno);
+  ++linesWritten_;
 }
 
 void TraceWriter::Flush() {

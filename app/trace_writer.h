@@ -6,6 +6,7 @@
 // flush, so a killed run's trace reaches its last commit. Game code knows nothing of it.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -31,6 +32,8 @@ class TraceWriter final : public RuntimeObserver {
   void Write(std::string_view ev, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
   /// Pushes buffered lines to the file.
   void Flush();
+  /// Events written so far.
+  std::uint64_t linesWritten() const { return linesWritten_; }
 
   /// Set once a write failed (a full disk, a device that refuses): the one-line reason. The
   /// trace writes nothing more after that; the run goes on and reports it at the end.
@@ -49,6 +52,7 @@ class TraceWriter final : public RuntimeObserver {
   std::FILE* out_ = nullptr;
   std::optional<std::string> error_;
   int logSink_ = -1;
+  std::uint64_t linesWritten_ = 0;
   std::function<void(nlohmann::ordered_json&)> sceneDetails_;
 };
 

@@ -18,15 +18,17 @@ Runtime* current = nullptr;
 
 constexpr double kMaxFrameDelta = 1.0 / 3.0;
 
-// Every object of the subtree rooted at `root`, in creation order.
+// Every object of the subtree rooted at `root`, parents before children, added to `out`.
+void AppendSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.transform().children())
+    AppendSubtree(child->gameObject(), out);
+}
+
+// Every object of the subtree rooted at `root`, parents before children.
 std::vector<GameObject*> Subtree(GameObject& root) {
   std::vector<GameObject*> out;
-  std::function<void(GameObject&)> walk = [&](GameObject& go) {
-    out.push_back(&go);
-    for (Transform* child : go.transform().children())
-      walk(child->gameObject());
-  };
-  walk(root);
+  AppendSubtree(root, out);
   return out;
 }
 }  // namespace
@@ -225,17 +227,23 @@ void Runtime::Wake(GameObject& object) {
 }
 
 void Runtime::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
-  std::vector<GameObject*> subtree = Subtree(object);
+  // A list of its own per nesting level (an Awake of this walk may switch another object
+  // on), kept for the next change, so that switching objects on and off allocates nothing.
+  if (walkLists_.size() <= walkDepth_) walkLists_.emplace_back();
+  std::vector<GameObject*>& subtree = walkLists_[walkDepth_];
+  ++walkDepth_;
+  subtree.clear();
+  AppendSubtree(object, subtree);
   if (wasActiveInHierarchy) {
     for (GameObject* go : subtree)
       routines_.StopOwnedBy(*go);
-    return;
+  } else if (!building_ && !cloning_) {
+    std::sort(subtree.begin(), subtree.end(),
+              [](GameObject* a, GameObject* b) { return a->creationOrder_ < b->creationOrder_; });
+    for (GameObject* go : subtree)
+      if (go->activeInHierarchy()) Wake(*go);
   }
-  if (building_ || cloning_) return;
-  std::sort(subtree.begin(), subtree.end(),
-            [](GameObject* a, GameObject* b) { return a->creationOrder_ < b->creationOrder_; });
-  for (GameObject* go : subtree)
-    if (go->activeInHierarchy()) Wake(*go);
+  --walkDepth_;
 }
 
 GameObject& Runtime::CloneTree(const GameObject& original, Transform* parent) {

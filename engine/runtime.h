@@ -220,6 +220,10 @@ class Runtime {
   // from there on.
   std::vector<Subsystem*> subsystems_;
   std::vector<RuntimeObserver*> observers_;
+  // Scratch lists of OnActiveChanged, one per nesting level; a deque, so that a deeper level
+  // added meanwhile leaves the outer lists in place.
+  std::deque<std::vector<GameObject*>> walkLists_;
+  size_t walkDepth_ = 0;
   RoutineRunner routines_;
   Clock clock_;
   InputFrame input_, nextInput_;

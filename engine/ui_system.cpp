@@ -4,6 +4,7 @@
 #include "engine/ui_system.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace paw {
 
@@ -29,8 +30,9 @@ void Walk(const GameObject& go, Rect parent, float scale, bool isRoot,
   Rect rect = parent;
   if (!isRoot)
     if (auto* rt = go.GetComponent<RectTransform>()) rect = UiSystem::PlaceRect(*rt, parent, scale);
-  for (Widget* w : go.GetComponents<Widget>())
-    if (w->enabled) out.push_back({w, rect, scale});
+  for (const auto& c : go.components())
+    if (auto* w = detail::ComponentCast<Widget>(c.get()); w && !w->destroyRequested() && w->enabled)
+      out.push_back({w, rect, scale});
   for (const Transform* child : go.transform().children())
     Walk(child->gameObject(), rect, scale, false, out);
 }
@@ -76,23 +78,32 @@ void UiSystem::Release() {
   highlighted_ = nullptr;
 }
 
-std::vector<UiSystem::Item> UiSystem::Collect() const {
-  std::vector<UiSystem::Item> out;
-  if (!Runtime::HasCurrent()) return out;
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->enabled) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+const std::vector<UiSystem::Item>& UiSystem::Collect() const {
+  items_.clear();
+  canvases_.clear();
+  if (!Runtime::HasCurrent()) return items_;
+  detail::VisitComponentsOfType(
+      Canvas::staticType, false,
+      [](Component& c, void* list) {
+        auto* canvas = static_cast<Canvas*>(&c);
+        if (canvas->enabled) static_cast<std::vector<Canvas*>*>(list)->push_back(canvas);
+        return true;
+      },
+      &canvases_);
+  // By sortingOrder, creation order among equals: an insertion sort, which keeps equals in
+  // order and needs no buffer (there are a handful of canvases).
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
   const Rect screen{0, 0, static_cast<float>(Screen::width()),
                     static_cast<float>(Screen::height())};
-  for (Canvas* c : canvases)
-    Walk(c->gameObject(), screen, c->scaleFactor(), true, out);
-  return out;
+  for (Canvas* c : canvases_)
+    Walk(c->gameObject(), screen, c->scaleFactor(), true, items_);
+  return items_;
 }
 
 Selectable* UiSystem::ControlAt(Vec2 point) const {
-  const auto items = Collect();
+  const std::vector<Item>& items = Collect();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     auto* control = dynamic_cast<Selectable*>(it->widget);
     if (control && control->interactable && it->rect.Contains(point)) return control;

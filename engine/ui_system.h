@@ -27,7 +27,9 @@ class UiSystem final : public Subsystem {
   };
   /// Every active, enabled widget under an active canvas, in drawing order: canvases by
   /// sortingOrder (then creation), each tree parent before children. Later items lie on top.
-  std::vector<Item> Collect() const;
+  /// The list is this system's own, valid until the next call; it allocates nothing once it
+  /// has grown to the scene's widgets.
+  const std::vector<Item>& Collect() const;
 
   /// The rectangle of `rt` inside `parent`, at `scale` pixels per reference unit.
   static Rect PlaceRect(const RectTransform& rt, Rect parent, float scale);
@@ -64,6 +66,9 @@ class UiSystem final : public Subsystem {
   std::vector<std::string> queuedClicks_;
   std::vector<Ref<Selectable>> queuedControls_;
   Ref<Selectable> highlighted_;
+  // Collect's lists, kept from call to call.
+  mutable std::vector<Item> items_;
+  mutable std::vector<Canvas*> canvases_;
   Runtime* runtime_ = nullptr;
   int leases_ = 0;
 };

@@ -162,10 +162,11 @@ T* FindObjectOfType(bool includeInactive = false) {
   return found;
 }
 /// Every component that is a T on an active object (or any with includeInactive), in
-/// creation order.
+/// creation order, in place of what `out` held: a list kept from frame to frame makes the
+/// look-up allocate nothing once it has grown.
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-  std::vector<T*> out;
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+  out.clear();
   detail::VisitComponentsOfType(
       T::staticType, includeInactive,
       [](Component& c, void* all) {
@@ -173,6 +174,13 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         return true;
       },
       &out);
+}
+/// Every component that is a T on an active object (or any with includeInactive), in
+/// creation order.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
   return out;
 }
 

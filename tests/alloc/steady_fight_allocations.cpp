@@ -1,13 +1,10 @@
 // A steady fight allocates nothing: frames of bodies striking and lying on the floor, with
 // their contacts handed to components, make no heap allocation once the fight is warm.
-// This executable replaces the global operator new with a counting one, which is why it
-// is built apart from the other tests.
+// This executable replaces the global operator new with a counting one
+// (allocation_counter.cpp), which is why it is built apart from the other tests.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <SDL.h>
 
@@ -21,65 +18,12 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/cat_sparring_scene.h"
+#include "tests/alloc/allocation_counter.h"
 #include "tests/support/physics_fixture.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
 namespace paw {
 namespace {
-
-/// Heap allocations made while `frames` runs.
-template <class F>
-long AllocationsDuring(F&& frames) {
-  allocations = 0;
-  counting = true;
-  frames();
-  counting = false;
-  return allocations.load();
-}
 
 // Counts the contacts it hears, without allocating.
 class ContactCounter : public Behaviour<ContactCounter> {

@@ -1,0 +1,115 @@
+// The replaced global operator new of the allocation tests: it counts while asked to, and
+// with PAW_ALLOC_TRACES set keeps where the counted allocations were made.
+#include "tests/alloc/allocation_counter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include <execinfo.h>
+
+namespace {
+using paw::allocations;
+using paw::counting;
+
+// With PAW_ALLOC_TRACES set in the environment, where each counted allocation was made is
+// kept (the first few of each count, in fixed room, so keeping them allocates nothing) for
+// PrintAllocationTraces.
+constexpr int kMaxTraces = 32;
+constexpr int kTraceDepth = 24;
+struct Trace {
+  std::array<void*, kTraceDepth> frames;
+  int depth;
+};
+std::array<Trace, kMaxTraces> traces;
+std::atomic<int> traceCount{0};
+std::atomic<int> tracing{-1};  // -1 until the environment has been read
+
+bool Tracing() {
+  if (tracing < 0) {
+    counting = false;
+    tracing = std::getenv("PAW_ALLOC_TRACES") ? 1 : 0;
+    if (tracing) {
+      // The first backtrace loads the unwinder, which allocates: done here, uncounted.
+      void* frame = nullptr;
+      backtrace(&frame, 1);
+    }
+    counting = true;
+  }
+  return tracing > 0;
+}
+
+void KeepTrace() {
+  if (!Tracing()) return;
+  const int i = traceCount.fetch_add(1);
+  if (i >= kMaxTraces) return;
+  traces[static_cast<size_t>(i)].depth =
+      backtrace(traces[static_cast<size_t>(i)].frames.data(), kTraceDepth);
+}
+}  // namespace
+
+namespace paw {
+void ForgetAllocationTraces() {
+  traceCount = 0;
+}
+
+void PrintAllocationTraces() {
+  const int kept = std::min(traceCount.load(), kMaxTraces);
+  for (int i = 0; i < kept; ++i) {
+    std::fputs("allocation:\n", stderr);
+    backtrace_symbols_fd(traces[static_cast<size_t>(i)].frames.data(),
+                         traces[static_cast<size_t>(i)].depth, 2);
+  }
+}
+}  // namespace paw
+
+namespace {
+void* Allocate(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) {
+    allocations.fetch_add(1);
+    KeepTrace();
+  }
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+namespace paw {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace paw
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}

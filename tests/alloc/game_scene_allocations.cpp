@@ -1,0 +1,122 @@
+// The game's own scene allocates nothing in a steady fight: "GameScene" at a cat, a ball and
+// an animal stage, played by the built-in player, once the fight is warm (every kind of
+// strike, hit and puff has been seen). Only frames that make or destroy objects (a ball
+// thrown: a clone of its template, whose animator binds its bones in the next frame and whose
+// body is made at the next physics step, up to two frames later; a ball gone) and the two
+// frames after them may allocate, and with the trace watching, frames that write an event
+// line.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/autoplayer.h"
+#include "app/fight_trace.h"
+#include "app/sound_trace.h"
+#include "app/stage_trace.h"
+#include "app/trace_writer.h"
+#include "engine/runtime.h"
+#include "platform/haptics.h"
+#include "platform/settings.h"
+#include "scenes/game_scene.h"
+#include "tests/alloc/allocation_counter.h"
+#include "tests/support/fake_services.h"
+#include "tests/support/physics_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace paw {
+namespace {
+
+class QuietHaptics final : public IHaptics {
+ public:
+  void Play(HapticPattern) override {}
+};
+
+struct StageCase {
+  const char* name;
+  int level;
+  bool throws;  ///< balls are made and destroyed as the fight goes on
+};
+
+// Energies no fight gets through in the frames a test plays.
+constexpr const char* kEndlessEnergies[] = {
+    "PlayerCat.energy",         "CatGame.enemyCatEnergyBase", "CatGame.enemyCatEnergyMax",
+    "CatGame.animalEnergyBase", "CatGame.animalEnergyMax",    "CatGame.ballEnergyBase",
+    "CatGame.ballEnergyMax"};
+
+class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    Services::Set<IHaptics>(std::make_unique<QuietHaptics>());
+    RegisterGameScene();
+    ASSERT_FALSE(Settings::SetFromText("CommonManager.testLevel", "true"));
+    ASSERT_FALSE(Settings::SetFromText("CommonManager.level", std::to_string(GetParam().level)));
+    for (const char* key : kEndlessEnergies)
+      ASSERT_FALSE(Settings::SetFromText(key, "1000000")) << key;
+    SetFrameDelta(1.0 / 60.0);
+  }
+  void Load() {
+    autoplayer.emplace(runtime());
+    runtime().LoadSceneNow(kGameSceneName);
+  }
+
+  FakeServices fakes;
+  std::optional<Autoplayer> autoplayer;
+
+  /// Plays `frames` frames and counts the allocations of the quiet ones: frames in which no
+  /// object was made or destroyed, nor in the two frames before, and, with `trace`, no event
+  /// was written.
+  void PlayCounting(int frames, const TraceWriter* trace = nullptr) {
+    int sinceChange = 3;
+    for (int i = 0; i < frames; ++i) {
+      const auto revision = runtime().hierarchyRevision();
+      const auto lines = trace ? trace->linesWritten() : 0;
+      const long allocated = AllocationsDuring([&] { Step(); });
+      sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
+      if (sinceChange <= 2) {
+        ++changingFrames;
+      } else if (trace && trace->linesWritten() != lines) {
+        ++writingFrames;
+      } else {
+        ++quietFrames;
+        quietAllocations += allocated;
+        if (allocated) PrintAllocationTraces();
+      }
+    }
+  }
+
+  long quietFrames = 0, quietAllocations = 0, changingFrames = 0, writingFrames = 0;
+};
+
+TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
+  Load();
+  Step(3600);  // warm: the fight has begun and gone on for a minute
+  PlayCounting(900);
+  EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames";
+  EXPECT_EQ(changingFrames > 0, GetParam().throws) << "objects come and go in ball stages only";
+  EXPECT_GT(quietFrames, 600);
+}
+
+TEST_P(GameSceneFrames, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
+  TempDir dir("pawstrike-alloc-game-trace");
+  TraceWriter trace(dir.path() / "t.jsonl");
+  runtime().AddObserver(trace);
+  FightTrace fight(trace, runtime(), physics(), nullptr);
+  StageTrace stage(trace, runtime());
+  SoundTrace sound(trace, runtime());
+  Load();
+  Step(3600);
+  PlayCounting(900, &trace);
+  runtime().RemoveObserver(trace);
+  EXPECT_GT(writingFrames, 10) << "the fight goes on";
+  EXPECT_GT(quietFrames, 100);
+  EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames without an event";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, GameSceneFrames,
+                         ::testing::Values(StageCase{"Cat", 1, false}, StageCase{"Balls", 2, true},
+                                           StageCase{"Penguin", 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace paw

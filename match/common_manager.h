@@ -57,7 +57,12 @@ class CommonManager : public Behaviour<CommonManager> {
   Ref<OrvoGoogleReview> googleReview;
   bool isStageClear = false;
   bool isStageFailed = false;
+  /// The prize group's progress, 0 to 1: how many of the five levels of the present prize
+  /// group have been cleared. Set at wake-up; shown under the level.
   float stageProgressRatio = 0;
+  /// The tap on the main screen has begun the fight (BeginGame); the stage component holds
+  /// the fighters until then.
+  bool fightBegun = false;
 
   void Awake() override;
   void Start() override;
@@ -65,6 +70,9 @@ class CommonManager : public Behaviour<CommonManager> {
   /// The level Awake will set: the scene's in test mode, else the stored one (1 when none is
   /// stored yet). Read only, so that a scene builder can build for the stage to come.
   int LevelOnWake() const;
+  /// The share of the five levels of `level`'s prize group cleared before it (or, with
+  /// `cleared`, with it).
+  static float PrizeGroupProgress(int level, bool cleared);
 
   void Init();
   int GetTotalScore() const { return score; }
@@ -78,7 +86,8 @@ class CommonManager : public Behaviour<CommonManager> {
   /// Loads "GameScene" again at the end of this frame.
   void Restart();
   bool IsContinueEnable() const { return saveMeGem != -1; }
-  void BeginGame() {}
+  /// The tap that opens the fight: the fight begins.
+  void BeginGame() { fightBegun = true; }
   void ShowScoreboard() {}
   void RateGame() {}
   void ShareGame() {}

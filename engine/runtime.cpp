@@ -44,6 +44,9 @@ Runtime::~Runtime() {
   // What Shutdown has not destroyed goes in reverse creation order without OnDestroy: the
   // subsystems' owners, and what the handlers would reach, may be gone by now.
   components_.clear();
+  unstarted_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
   componentIndex_.Clear();
   while (!objects_.empty())
     objects_.pop_back();
@@ -148,12 +151,15 @@ void Runtime::BeginFrame(double realDt) {
 }
 
 void Runtime::StartComponents() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // By index: a Start may attach components, which join the end of the list and start in
+  // this same pass if they are awake and active by then.
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 bool Runtime::Runs(const Component& c) const {
@@ -176,8 +182,8 @@ int Runtime::FixedStepsDue() {
 }
 
 void Runtime::FixedUpdateComponents() {
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Runs(*components_[i])) components_[i]->FixedUpdate();
+  for (size_t i = 0; i < fixedUpdaters_.size(); ++i)
+    if (Runs(*fixedUpdaters_[i])) fixedUpdaters_[i]->FixedUpdate();
 }
 
 void Runtime::StepPhysics() {
@@ -194,8 +200,8 @@ void Runtime::DispatchContacts() {
 }
 
 void Runtime::UpdateComponents() {
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Runs(*components_[i])) components_[i]->Update();
+  for (size_t i = 0; i < updaters_.size(); ++i)
+    if (Runs(*updaters_[i])) updaters_[i]->Update();
 }
 
 void Runtime::Animate() {
@@ -228,6 +234,10 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
 
 void Runtime::OnComponentAttached(Component& component) {
   components_.push_back(&component);
+  component.phases_ = component.PhaseCallbacks();
+  unstarted_.push_back(&component);
+  if (component.phases_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
+  if (component.phases_ & Component::kUpdate) updaters_.push_back(&component);
   componentIndex_.Add(component, component.gameObject_->creationOrder_);
   NoteHierarchyChanged();
   if (building_ || cloning_) return;
@@ -380,7 +390,11 @@ void Runtime::DestroyObjects(const std::vector<GameObject*>& dying) {
     go->transform_.parent_ = nullptr;
     go->transform_.children_.clear();
   }
-  std::erase_if(components_, [](Component* c) { return c->gameObject_->destroyRequested_; });
+  const auto gone = [](const Component* c) { return c->gameObject_->destroyRequested_; };
+  std::erase_if(components_, gone);
+  std::erase_if(unstarted_, gone);
+  std::erase_if(fixedUpdaters_, gone);
+  std::erase_if(updaters_, gone);
   componentIndex_.RemoveDestroyedObjects();
   NoteHierarchyChanged();
   std::erase_if(objects_,
@@ -392,6 +406,9 @@ void Runtime::DestroyComponentNow(Component& component) {
   routines_.StopOwnedBy(component);
   if (component.awoken_) component.OnDestroy();
   std::erase(components_, &component);
+  std::erase(unstarted_, &component);
+  std::erase(fixedUpdaters_, &component);
+  std::erase(updaters_, &component);
   componentIndex_.Remove(component);
   NoteHierarchyChanged();
   std::erase_if(component.gameObject_->components_,

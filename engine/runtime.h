@@ -233,8 +233,12 @@ class Runtime {
   };
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-  std::vector<Component*> components_;                // creation order, for the phases
-  ComponentIndex componentIndex_;                     // the same, by class and scene order
+  std::vector<Component*> components_;                // creation order
+  // What the phases walk, each in creation order: the components not started yet, and those
+  // whose class has its own FixedUpdate or Update. Kept as components are attached, start and
+  // die; whether one is active and enabled is asked as a list is walked.
+  std::vector<Component*> unstarted_, fixedUpdaters_, updaters_;
+  ComponentIndex componentIndex_;  // the same, by class and scene order
   std::vector<PendingDestroy> pendingDestroys_;
   // Walked by index everywhere: the first animator or puppet to wake adds its pass, possibly
   // while this list is being walked (a contact handler that clones a rig), and it joins in

@@ -101,11 +101,18 @@ class Component : public Object {
   /// The component's type id, fixed once it is attached to an object.
   const detail::ComponentType& componentType() const { return *type_; }
 
+  /// The frame's per-component moments a class has its own code for, as bits: the runtime
+  /// walks only the components that take part in a phase.
+  enum PhaseCallback : unsigned { kFixedUpdate = 1, kUpdate = 2, kEveryPhase = 3 };
+  /// Those of this object's class; every one unless the class says otherwise.
+  virtual unsigned PhaseCallbacks() const { return kEveryPhase; }
+
  private:
   friend class Runtime;
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
   const detail::ComponentType* type_ = nullptr;  // DynamicType(), kept when attached
+  unsigned phases_ = kEveryPhase;                // PhaseCallbacks(), kept when attached
   bool awoken_ = false;
   bool started_ = false;
 };
@@ -157,6 +164,17 @@ class Behaviour : public ComponentFamily<Self, Base> {
   }
   const detail::ComponentType& DynamicType() const override {
     return ComponentFamily<Self, Base>::staticType;
+  }
+  /// The moments Self (or a class it derives from) overrides. A class derived from Self that
+  /// has no Behaviour of its own could override more, so it counts as taking part in all.
+  unsigned PhaseCallbacks() const override {
+    if (typeid(*this) != typeid(Self)) return Component::kEveryPhase;
+    unsigned phases = 0;
+    if constexpr (!std::is_same_v<decltype(&Self::FixedUpdate), void (Component::*)()>)
+      phases |= Component::kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&Self::Update), void (Component::*)()>)
+      phases |= Component::kUpdate;
+    return phases;
   }
 };
 

@@ -1,7 +1,8 @@
 // "GameScene" as a stage plays it, headless: the whole frame (input, the managers and the
 // screens, one fixed step of the fighters and physics, contacts, animation, routines)
 // against stepSimulation of the very same Bullet world with nothing of the runtime around
-// it; and the reload of the scene between two stages. The energies are high enough that the
+// it, in a loop of its own (one step an iteration, after the same two seconds of stage); and
+// the reload of the scene between two stages. The energies are high enough that the
 // stage never ends; the player's cat strikes twice a second. Each case lets the fight run
 // two seconds first.
 //
@@ -42,7 +43,6 @@ void BM_GameSceneRawBulletStep(benchmark::State& state) {
   btDiscreteDynamicsWorld& world = stage.physics.world().dynamicsWorld();
   const float dt = Time::fixedDeltaTime();
   for (auto _ : state) {
-    stage.Frame();
     const auto start = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
     state.SetIterationTime(SecondsSince(start));

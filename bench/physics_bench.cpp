@@ -7,8 +7,10 @@
 // Bullet's step, the write-back, the joint checks and the contact read); the contact
 // dispatch is the counter contacts_us.
 // BM_FightRawBulletStep: stepSimulation of that very Bullet world (same bodies, shapes,
-// constraints, contacts and collision filter) with nothing of the runtime around it; each
-// iteration first runs a frame of the fight, untimed, so the world keeps fighting.
+// constraints, contacts and collision filter) with nothing of the runtime around it, in a
+// loop of its own after the same two seconds of fight: one step an iteration, as the
+// frames above take one step each (not an extra step after a frame, which doubles the
+// world's work and leaves it in another state).
 // The ratio of the two is the cost of the runtime's physics (target: at most 1.08).
 // BM_HundredRayCasts: a hundred camera rays (Physics::Raycast) between two frames, as a
 // frame of the game might cast; its counter per_physics_step is that cost over one physics
@@ -79,17 +81,13 @@ void BM_FightRawBulletStep(benchmark::State& state) {
   Fight f;
   btDiscreteDynamicsWorld& world = f.physics.world().dynamicsWorld();
   const float dt = Time::fixedDeltaTime();
-  f.contactEvents = 0;
   for (auto _ : state) {
-    f.Frame();
     const auto start = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
     state.SetIterationTime(SecondsSince(start));
   }
-  const double n = static_cast<double>(state.iterations());
   state.counters["bodies"] = static_cast<double>(world.getNumCollisionObjects());
   state.counters["constraints"] = static_cast<double>(world.getNumConstraints());
-  state.counters["contact_events"] = f.contactEvents / n;
 }
 BENCHMARK(BM_FightRawBulletStep)->UseManualTime();
 

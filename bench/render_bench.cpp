@@ -13,8 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include "backends/gl/gl_api.h"
 #include <sys/resource.h>
+#include "backends/gl/gl_api.h"
 
 #include <memory>
 #include <string>

@@ -155,11 +155,28 @@ void Runtime::StartComponents() {
   // this same pass if they are awake and active by then.
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i];
-    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    if (c->started_) continue;
+    if (!c->gameObject_->activeInHierarchy()) {
+      c->parked_ = true;  // back when its object is switched on (Unpark)
+      continue;
+    }
+    if (!c->awoken_ || !c->enabled) continue;
     c->started_ = true;
     c->Start();
   }
-  std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->parked_; });
+}
+
+void Runtime::Unpark(GameObject& object) {
+  for (const auto& owned : object.components_) {
+    Component* c = owned.get();
+    if (!c->parked_ || c->destroyRequested_) continue;
+    c->parked_ = false;
+    const auto at = std::upper_bound(
+        unstarted_.begin(), unstarted_.end(), c->sequence_,
+        [](std::uint64_t sequence, const Component* other) { return sequence < other->sequence_; });
+    unstarted_.insert(at, c);
+  }
 }
 
 bool Runtime::Runs(const Component& c) const {
@@ -235,6 +252,7 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent) {
 void Runtime::OnComponentAttached(Component& component) {
   components_.push_back(&component);
   component.phases_ = component.PhaseCallbacks();
+  component.sequence_ = nextComponentSequence_++;
   unstarted_.push_back(&component);
   if (component.phases_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
   if (component.phases_ & Component::kUpdate) updaters_.push_back(&component);
@@ -266,6 +284,9 @@ void Runtime::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
   ++walkDepth_;
   subtree.clear();
   AppendSubtree(object, subtree);
+  if (!wasActiveInHierarchy)
+    for (GameObject* go : subtree)
+      if (go->activeInHierarchy()) Unpark(*go);
   if (wasActiveInHierarchy) {
     for (GameObject* go : subtree)
       routines_.StopOwnedBy(*go);

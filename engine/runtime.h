@@ -225,6 +225,8 @@ class Runtime {
   void DestroyComponentNow(Component& component);
   void PerformLoad(const std::string& name);
   void Wake(GameObject& object);
+  /// Puts the set-aside components of `object` back in the list of those to start.
+  void Unpark(GameObject& object);
   bool Runs(const Component& c) const;
 
   struct PendingDestroy {
@@ -234,10 +236,12 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order
-  // What the phases walk, each in creation order: the components not started yet, and those
-  // whose class has its own FixedUpdate or Update. Kept as components are attached, start and
-  // die; whether one is active and enabled is asked as a list is walked.
+  // What the phases walk, each in creation order: the components not started yet (but those
+  // on inactive objects, set aside until their object is switched on), and those whose class
+  // has its own FixedUpdate or Update. Kept as components are attached, start, are switched
+  // on and off and die; whether one is active and enabled is asked as a list is walked.
   std::vector<Component*> unstarted_, fixedUpdaters_, updaters_;
+  std::uint64_t nextComponentSequence_ = 0;
   ComponentIndex componentIndex_;  // the same, by class and scene order
   std::vector<PendingDestroy> pendingDestroys_;
   // Walked by index everywhere: the first animator or puppet to wake adds its pass, possibly

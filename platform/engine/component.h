@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,7 +114,9 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   const detail::ComponentType* type_ = nullptr;  // DynamicType(), kept when attached
   unsigned phases_ = kEveryPhase;                // PhaseCallbacks(), kept when attached
+  std::uint64_t sequence_ = 0;                   // attach order, for the phase lists
   bool awoken_ = false;
+  bool parked_ = false;  // not started, set aside while its object is inactive
   bool started_ = false;
 };
 

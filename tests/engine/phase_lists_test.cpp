@@ -110,5 +110,24 @@ TEST_F(PhaseListsTest, UpdatesAndStepsRunInCreationOrderWhateverLiesBetween) {
                             "U2.Update", "Made.Update"}));
 }
 
+// A component whose object is switched off before it starts is set aside, and starts when the
+// object is switched on again (directly or with a parent), in creation order.
+TEST_F(PhaseListsTest, ComponentsSwitchedOffBeforeTheyStartStartWhenSwitchedOn) {
+  GameObject& parent = GameObject::Create("Parent");
+  auto& sleeper = scene.Spawn<Starter>("Sleeper", log);
+  sleeper.transform().SetParent(&parent.transform(), false);
+  auto& napper = scene.Spawn<Starter>("Napper", log);
+  scene.Spawn<Starter>("Awake", log);
+  parent.SetActive(false);
+  napper.gameObject().SetActive(false);
+  EXPECT_EQ(Frame(), (Lines{"Awake.Start"}));
+  EXPECT_EQ(Frame(), Lines{});
+
+  scene.Spawn<Starter>("Later", log);
+  napper.gameObject().SetActive(true);
+  parent.SetActive(true);
+  EXPECT_EQ(Frame(), (Lines{"Sleeper.Start", "Napper.Start", "Later.Start"}));
+}
+
 }  // namespace
 }  // namespace paw

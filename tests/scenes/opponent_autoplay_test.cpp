@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "app/autoplayer.h"
@@ -71,10 +72,14 @@ TEST_F(OpponentAutoplay, SwingsOnceAtEachIncomingBall) {
   ASSERT_NE(thrower, nullptr);
   thrower->minSpawnTime = thrower->maxSpawnTime = 3;
   thrower->energy = 1000;
-  std::vector<const Ball*> seen;
+  // By id: a ball made after another one is gone may take its place in memory.
+  std::vector<std::uint64_t> seen;
   auto watch = [&] {
-    for (const Ball* b : FindObjectsOfType<Ball>())
-      if (b->ballManager && std::find(seen.begin(), seen.end(), b) == seen.end()) seen.push_back(b);
+    for (const Ball* b : FindObjectsOfType<Ball>()) {
+      const std::uint64_t id = b->gameObject().instanceId();
+      if (b->ballManager && std::find(seen.begin(), seen.end(), id) == seen.end())
+        seen.push_back(id);
+    }
   };
   while (seen.size() < 4) {
     Step();

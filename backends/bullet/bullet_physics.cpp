@@ -88,4 +88,12 @@ size_t BulletPhysics::bodyCount() const {
   return world_->bodyCount();
 }
 
+size_t BulletPhysics::awakeBodyCount() const {
+  return world_->awakeBodyCount();
+}
+
+bool BulletPhysics::IsAwake(const Rigidbody& body) const {
+  return world_->IsAwake(body);
+}
+
 }  // namespace paw

@@ -47,6 +47,10 @@ class BulletPhysics final : public Subsystem {
   std::uint64_t PoseHash() const;
   /// Bodies known to the current world.
   size_t bodyCount() const;
+  /// Dynamic bodies of the current world that are awake, not sleeping.
+  size_t awakeBodyCount() const;
+  /// Whether `body` is in the current world and awake.
+  bool IsAwake(const Rigidbody& body) const;
 
  private:
   class CurrentWorldProxy;

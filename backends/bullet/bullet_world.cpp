@@ -168,6 +168,24 @@ void BulletWorld::Sync(SyncPurpose purpose) {
   }
   matrix_.ClearChanged();
   boundsStale_ = true;
+  WakeWhatTheGameMoved();
+}
+
+void BulletWorld::WakeWhatTheGameMoved() {
+  // Kinematic bodies stay out of Bullet's islands, so a body hanging on a mover by a joint
+  // sleeps on unless told that the mover moved.
+  for (auto& j : records_.joints) {
+    if (!j->inWorld || !j->constraint) continue;
+    BodyRecord* a = j->a;
+    BodyRecord* b = j->b;
+    if (a && b && a->moved && b->body && !b->kinematic) b->body->activate(true);
+    if (a && b && b->moved && a->body && !a->kinematic) a->body->activate(true);
+  }
+  if (records_.staticsChanged) {
+    records_.staticsChanged = false;
+    for (auto& b : records_.bodies)
+      if (b->inWorld && !b->kinematic) b->body->activate(true);
+  }
 }
 
 void BulletWorld::Step(float dt) {
@@ -216,9 +234,22 @@ bool BulletWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 void BulletWorld::SetGravity(Vec3 gravity) {
   gravity_ = gravity;
   world_->setGravity(ToBt(gravity));
+  records_.staticsChanged = true;  // every body feels it: all wake at the next step
   // Bodies with gravity switched off keep none.
   for (auto& b : records_.bodies)
     if (b->body && !b->gravity) b->body->setGravity(btVector3(0, 0, 0));
+}
+
+size_t BulletWorld::awakeBodyCount() const {
+  size_t awake = 0;
+  for (const auto& b : records_.bodies)
+    if (b->inWorld && !b->kinematic && b->body->isActive()) ++awake;
+  return awake;
+}
+
+bool BulletWorld::IsAwake(const Rigidbody& body) const {
+  const auto it = records_.bodyIndex.find(&body);
+  return it != records_.bodyIndex.end() && it->second->inWorld && it->second->body->isActive();
 }
 
 std::uint64_t BulletWorld::PoseHash() const {

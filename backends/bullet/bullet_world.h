@@ -63,6 +63,10 @@ class BulletWorld final : public IPhysicsWorld {
   /// Hash of every body's pose, in the order the bodies came: equal runs give equal hashes.
   std::uint64_t PoseHash() const;
   size_t bodyCount() const { return records_.bodies.size(); }
+  /// Dynamic bodies in the world that are awake (not sleeping).
+  size_t awakeBodyCount() const;
+  /// Whether `body` is in the world and awake; false for a sleeping or unknown body.
+  bool IsAwake(const Rigidbody& body) const;
 
  private:
   enum class MemberKind { Body, Collider, Joint };
@@ -72,6 +76,9 @@ class BulletWorld final : public IPhysicsWorld {
   };
 
   void Sync(SyncPurpose purpose);
+  /// Wakes the bodies that hang by a joint on a kinematic body the game moved, and every
+  /// body when a static collider changed.
+  void WakeWhatTheGameMoved();
   void Defer(MemberKind kind, Component& component);
   void AddDeferred(const DeferredAdd& add, BulletWorld& into);
   void ForgetDeferred(const Component& component);

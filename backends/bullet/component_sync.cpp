@@ -44,6 +44,7 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
     if (usable == rec.active && owner == rec.body && key == rec.key) {
       if (!moved.empty() && owner) owner->shapeDirty = true;
       if (!moved.empty() && usable && !owner) {
+        records_.staticsChanged = true;
         if (rec.shape->RefitVertices(static_cast<const MeshCollider&>(*c), moved)) {
           world_.updateSingleAabb(rec.object.get());
         } else {
@@ -60,7 +61,10 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
         const Transform& t = c->transform();
         const Vec3 p = t.position();
         const Quat q = t.rotation();
-        if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) PlaceStatic(rec, false);
+        if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
+          PlaceStatic(rec, false);
+          records_.staticsChanged = true;
+        }
       }
       continue;
     }
@@ -83,6 +87,7 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
     rec.body = owner;
     rec.active = usable;
     rec.key = key;
+    if (wasStatic || staysStatic) records_.staticsChanged = true;
     if (refitted) {
       world_.updateSingleAabb(rec.object.get());
       continue;
@@ -166,6 +171,12 @@ void ComponentSync::RebuildShape(BodyRecord& rec) {
   if (wasIn) AddBodyToWorld(rec);
 }
 
+namespace {
+/// Below these (m/s, rad/s) for Bullet's two seconds, a body falls asleep.
+constexpr btScalar kSleepingSpeed = 0.08f;
+constexpr btScalar kSleepingTurn = 0.1f;
+}  // namespace
+
 void ComponentSync::ApplyMassProperties(BodyRecord& rec, Rigidbody& rb) {
   const bool kinematic = rb.isKinematic;
   const float mass = rb.mass > 0 ? rb.mass : 1e-3f;
@@ -176,8 +187,18 @@ void ComponentSync::ApplyMassProperties(BodyRecord& rec, Rigidbody& rb) {
   if (kinematic) {
     body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(0, btVector3(0, 0, 0));
+    // Moved by the game, never asleep: Bullet takes its velocity from each move.
+    body.forceActivationState(DISABLE_DEACTIVATION);
   } else {
     body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    // A dynamic body sleeps once it has rested a while, as Bullet lets it, and wakes on a
+    // contact, a push, a move by the game, a joint that changes or a mover it hangs on.
+    // Resting means all but still: Bullet's own thresholds would stop a ball rolling slowly
+    // across the floor. A body without gravity floats at whatever speed it was given (a
+    // slow ball in flight) and never sleeps.
+    body.setSleepingThresholds(kSleepingSpeed, kSleepingTurn);
+    body.forceActivationState(rb.useGravity ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    body.activate(true);
     btVector3 inertia(0, 0, 0);
     if (rec.shape->isEmpty()) {
       // A body without colliders still turns, like a small ball.
@@ -204,14 +225,27 @@ void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose p
   btRigidBody& body = *rec.body;
   if (purpose != SyncPurpose::Step) return;
   if (!rec.kinematic) {
+    // Whatever the game sets or pushes wakes the body (a muscle's pull is a push too).
     Vec3 v;
-    if (PhysicsAccess::TakeSetVelocity(rb, v)) body.setLinearVelocity(ToBt(v));
-    if (PhysicsAccess::TakeSetAngularVelocity(rb, v)) body.setAngularVelocity(ToBt(v));
+    bool woken = false;
+    if (PhysicsAccess::TakeSetVelocity(rb, v)) {
+      body.setLinearVelocity(ToBt(v));
+      woken = true;
+    }
+    if (PhysicsAccess::TakeSetAngularVelocity(rb, v)) {
+      body.setAngularVelocity(ToBt(v));
+      woken = true;
+    }
     const PhysicsAccess::PendingPush push = PhysicsAccess::TakePush(rb);
+    const Vec3 zero{};
+    if (!(push.impulse == zero) || !(push.angularImpulse == zero) || !(push.force == zero) ||
+        !(push.torque == zero))
+      woken = true;
     body.applyCentralImpulse(ToBt(push.impulse));
     body.applyTorqueImpulse(ToBt(push.angularImpulse));
     body.applyCentralForce(ToBt(push.force));
     body.applyTorque(ToBt(push.torque));
+    if (woken) body.activate(true);
   } else {
     PhysicsAccess::TakePush(rb);
   }
@@ -234,9 +268,6 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
       rec.body = std::make_unique<btRigidBody>(info);
       rec.body->setUserPointer(&rec.objectOwner);
-      // Bodies never sleep: a sleeping body would not notice a kinematic mover pulling on
-      // it through a joint.
-      rec.body->setActivationState(DISABLE_DEACTIVATION);
       const btTransform pose(ToBt(q.normalized()), ToBt(p));
       rec.body->setWorldTransform(pose);
       rec.body->setInterpolationWorldTransform(pose);
@@ -257,11 +288,17 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       rec.drag = rb.drag;
       rec.angularDrag = rb.angularDrag;
     }
+    rec.moved = false;
     if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
       const btTransform pose(ToBt(q.normalized()), ToBt(p));
       body.setWorldTransform(pose);
-      // A kinematic body gets its velocity from the move; a dynamic one is teleported.
-      if (!rec.kinematic) body.setInterpolationWorldTransform(pose);
+      // A kinematic body gets its velocity from the move; a dynamic one is teleported, and
+      // wakes where it lands.
+      if (!rec.kinematic) {
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+      }
+      rec.moved = rec.kinematic;
       rec.lastPosition = p;
       rec.lastRotation = q;
     }
@@ -312,6 +349,7 @@ void ComponentSync::Purge() {
     if (c->removed && c->object) {
       world_.removeCollisionObject(c->object.get());
       c->object.reset();
+      records_.staticsChanged = true;
     }
   }
   std::erase_if(records_.colliders, [this](const std::unique_ptr<ColliderRecord>& c) {

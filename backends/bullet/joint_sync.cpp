@@ -145,6 +145,8 @@ void JointSync::Sync(bool lookUpBodies) {
       else
         world_.removeConstraint(rec.constraint.get());
       rec.inWorld = wanted;
+      if (rec.a && rec.a->body) rec.a->body->activate(true);
+      if (rec.b && rec.b->body) rec.b->body->activate(true);
     }
     rec.feedback.m_appliedForceBodyA.setZero();
     rec.feedback.m_appliedTorqueBodyA.setZero();
@@ -192,9 +194,15 @@ void JointSync::Build(JointRecord& rec) {
   rec.hadConnectedBody = connected != nullptr;
   world_.addConstraint(rec.constraint.get(), !joint.enableCollision);
   rec.inWorld = true;
+  // A new joint pulls on bodies that may be asleep.
+  bodyA.activate(true);
+  if (b) b->body->activate(true);
 }
 
 void JointSync::DropConstraint(JointRecord& rec) {
+  // What the joint held may fall now.
+  if (rec.inWorld && rec.a && rec.a->body) rec.a->body->activate(true);
+  if (rec.inWorld && rec.b && rec.b->body) rec.b->body->activate(true);
   if (rec.inWorld) world_.removeConstraint(rec.constraint.get());
   rec.constraint.reset();
   rec.inWorld = false;

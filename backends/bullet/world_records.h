@@ -42,6 +42,8 @@ struct BodyRecord {
   Vec3 lastPosition;
   Quat lastRotation;
   btVector3 velocityBefore{0, 0, 0};
+  /// A kinematic body moved by game code at this step's sync: what hangs on it wakes.
+  bool moved = false;
 };
 
 struct ColliderRecord {
@@ -101,6 +103,9 @@ struct WorldRecords {
   bool collidersRegrouped = true;
   /// A record is marked removed and waits for the purge.
   bool needsPurge = false;
+  /// A static collider came, went, moved or changed shape since the last step: resting
+  /// bodies may have lost what held them, or be met by something new, so every body wakes.
+  bool staticsChanged = false;
 
   /// Marks the records whose components are gone, with or without OnDestroy (a runtime
   /// shutting down destroys without it).

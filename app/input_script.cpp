@@ -61,7 +61,7 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
   static const std::map<std::string, KeyCode, std::less<>> named = {
       {"space", KeyCode::Space}, {"escape", KeyCode::Escape}, {"return", KeyCode::Return},
       {"left", KeyCode::Left},   {"right", KeyCode::Right},   {"up", KeyCode::Up},
-      {"down", KeyCode::Down},   {"f11", KeyCode::F11}};
+      {"down", KeyCode::Down},   {"f11", KeyCode::F11},       {"f3", KeyCode::F3}};
   if (auto it = named.find(name); it != named.end()) return it->second;
   if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'a'));

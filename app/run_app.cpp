@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/data_folder_lock.h"
 #include "app/fight_trace.h"
+#include "app/frame_trace.h"
 #include "app/headless_loop.h"
 #include "app/input_script.h"
 #include "app/message_text.h"
@@ -114,10 +115,13 @@ int RunGame(const AppOptions& options) {
   std::optional<FightTrace> fightTrace;
   std::optional<StageTrace> stageTrace;
   std::optional<SoundTrace> soundTrace;
+  std::optional<FrameTrace> frameTrace;
   if (trace) {
     fightTrace.emplace(*trace, runtime, physics, &haptics);
     stageTrace.emplace(*trace, runtime);
     soundTrace.emplace(*trace, runtime);
+    if (const int every = Settings::GetInt(FrameTrace::kEverySetting); every > 0)
+      frameTrace.emplace(*trace, runtime, &physics, every);
   }
   std::optional<Autoplayer> autoplayer;
   if (options.autoplay)
@@ -143,7 +147,7 @@ int RunGame(const AppOptions& options) {
   } else {
     // A screenshot run steps by --dt so the picture is the same on any machine.
     WindowLoop::Options window{options.screenshot ? std::optional(options.dt) : std::nullopt,
-                               options.frames, options.screenshot, /*sound=*/true};
+                               options.frames, options.screenshot, /*sound=*/true, &physics};
     int ran = 0;
     try {
       ran = WindowLoop(runtime, window, script ? &*script : nullptr, hooks).Run();
@@ -179,6 +183,7 @@ int RunApp(int argc, const char* const* argv) {
   DeclareClockSettings();
   Autoplayer::DeclareSettings();
   WindowLoop::DeclareSettings();
+  FrameTrace::DeclareSettings();
   CommandLine::Result parsed = CommandLine::Parse(argc, argv);
   std::cout << parsed.out << std::flush;
   if (!parsed.err.empty()) std::cerr << "pawstrike: " << parsed.err << "\n";

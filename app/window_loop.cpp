@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/frame_overlay.h"
 #include "app/screenshot.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/imgui/imgui_widget_painter.h"
@@ -49,6 +50,8 @@ SdlWindow::Options WindowOptions() {
 /// The window and what draws into it, made in the order the GL context needs, and what turns
 /// its events into the game's input.
 struct WindowLoop::Opened {
+  Opened(const Runtime& runtime, const BulletPhysics* physics) : figures(runtime, physics) {}
+
   SdlWindow window{WindowOptions()};
   GlRenderer renderer;
   ImguiWidgetPainter painter;
@@ -57,6 +60,7 @@ struct WindowLoop::Opened {
   GamepadNavigator navigator;
   // The script plays into a frame of its own, so it does not wipe out the mouse and keys.
   InputFrame scripted;
+  FrameOverlay figures;
 };
 
 WindowLoop::~WindowLoop() = default;
@@ -66,6 +70,7 @@ void WindowLoop::DeclareSettings() {
   Settings::Declare(kWidthSetting, defaults.width, "Width of the game's window when it opens");
   Settings::Declare(kHeightSetting, defaults.height, "Height of the game's window when it opens");
   Settings::Declare(kFullscreenSetting, false, "The window opens fullscreen (F11 switches)");
+  FrameOverlay::DeclareSettings();
 }
 
 namespace {
@@ -83,7 +88,7 @@ void WindowLoop::Open() {
     throw WindowError("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 #endif
   try {
-    open_ = std::make_unique<Opened>();
+    open_ = std::make_unique<Opened>(runtime_, options_.physics);
   } catch (const std::runtime_error& e) {
     throw WindowError(e.what());
   }
@@ -123,6 +128,7 @@ bool WindowLoop::Step() {
     InputScript::Overlay(o.scripted, before, runtime_.nextInput());
   }
   if (runtime_.nextInput().keysDown[static_cast<size_t>(KeyCode::F11)]) o.window.ToggleFullscreen();
+  if (runtime_.nextInput().keysDown[static_cast<size_t>(KeyCode::F3)]) o.figures.Toggle();
 
   int windowWidth = 0, windowHeight = 0;
   o.window.DrawableSize(windowWidth, windowHeight);
@@ -139,8 +145,9 @@ bool WindowLoop::Step() {
 
   runtime_.Draw([&] {
     o.renderer.DrawScene(width, height);
-    o.painter.Draw(width, height, static_cast<float>(dt));
+    o.painter.Draw(width, height, static_cast<float>(dt), o.figures.text());
   });
+  o.figures.Add(real, runtime_.lastPhaseTimes());
   o.renderer.Present({picture.x, picture.y, width, height}, windowWidth, windowHeight);
   if (options_.screenshot && options_.frames && frame == *options_.frames) {
     try {

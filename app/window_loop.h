@@ -20,6 +20,8 @@
 namespace paw {
 
 /// No window, no OpenGL ES 3.0, or a screenshot that cannot be written.
+class BulletPhysics;
+
 class WindowError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -35,6 +37,8 @@ class WindowLoop {
     /// Plays the game's sound on the default sound device once the window is open (with no
     /// device, the game is silent and says so in the log).
     bool sound = false;
+    /// The physics whose bodies the frame figures count (F3); may be null.
+    const BulletPhysics* physics = nullptr;
   };
 
   /// `script` may be null; it must outlive the loop.

@@ -7,7 +7,8 @@
 namespace paw {
 
 /// Seconds spent in each phase of one frame. The entries of the fixed steps add up over all
-/// the steps the frame ran; `draw` is filled by the window loop after the frame.
+/// the steps the frame ran; `draw` is filled by the window loop after the frame (until then,
+/// and in the frame's own observers, it holds the drawing of the frame before).
 struct PhaseTimes {
   double begin = 0;
   double start = 0;
@@ -23,6 +24,24 @@ struct PhaseTimes {
 
   /// Everything the fixed steps took: FixedUpdate, the physics and the contacts.
   double fixedSteps() const { return fixedUpdate + beforePhysics + physics + contacts; }
+  /// The whole frame, drawing included.
+  double total() const {
+    return begin + start + fixedSteps() + update + animation + routines + end + draw;
+  }
+  /// Adds `other`'s entries to these, scaled by `scale` (for sums and means of frames).
+  void Add(const PhaseTimes& other, double scale = 1) {
+    begin += other.begin * scale;
+    start += other.start * scale;
+    fixedUpdate += other.fixedUpdate * scale;
+    beforePhysics += other.beforePhysics * scale;
+    physics += other.physics * scale;
+    contacts += other.contacts * scale;
+    update += other.update * scale;
+    animation += other.animation * scale;
+    routines += other.routines * scale;
+    end += other.end * scale;
+    draw += other.draw * scale;
+  }
 };
 
 /// Runs `phase` and adds the time it took to `entry`.

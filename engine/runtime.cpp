@@ -88,7 +88,9 @@ Runtime& Runtime::CurrentFor(const char* user) {
 // ---------------------------------------------------------------- frame
 
 void Runtime::Frame(double realDt) {
+  const double drawn = phaseTimes_.draw;  // the last frame's drawing, which followed it
   phaseTimes_ = {};
+  phaseTimes_.draw = drawn;
   TimePhase(phaseTimes_.begin, [&] { BeginFrame(realDt); });
   TimePhase(phaseTimes_.start, [&] { StartComponents(); });
   lastFixedSteps_ = FixedStepsDue();
@@ -116,6 +118,8 @@ void Runtime::Frame(double realDt) {
   TimePhase(phaseTimes_.animation, [&] { Animate(); });
   TimePhase(phaseTimes_.routines, [&] { routines_.ResumeAll(clock_.frameCount); });
   TimePhase(phaseTimes_.end, [&] { EndFrame(); });
+  for (RuntimeObserver* o : observers_)
+    o->OnFrameTimed();
 }
 
 void Runtime::BeginFrame(double realDt) {

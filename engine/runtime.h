@@ -75,6 +75,9 @@ class RuntimeObserver {
   virtual ~RuntimeObserver() = default;
   virtual void OnSceneLoaded(std::string_view /*name*/) {}
   virtual void OnFrameEnd() {}
+  /// After the frame's last phase, with its times in lastPhaseTimes() (the draw phase is
+  /// still the frame before's: drawing follows the frame).
+  virtual void OnFrameTimed() {}
 };
 
 /// Input state for one frame, filled by the window's event loop or the input script.
@@ -144,6 +147,7 @@ class Runtime {
   /// frame's draw phase.
   template <class F>
   void Draw(F&& draw) {
+    phaseTimes_.draw = 0;
     TimePhase(phaseTimes_.draw, std::forward<F>(draw));
   }
   /// Fixed steps run in the last frame.

@@ -51,6 +51,7 @@ enum class KeyCode {
   Alpha7,
   Alpha8,
   Alpha9,
+  F3,
   Count
 };
 

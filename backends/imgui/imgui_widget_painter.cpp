@@ -130,7 +130,7 @@ ImFont* ImguiWidgetPainter::FontFor(float pixels) const {
   return fonts_.back().second;
 }
 
-void ImguiWidgetPainter::Draw(int width, int height, float dt) {
+void ImguiWidgetPainter::Draw(int width, int height, float dt, std::string_view overlay) {
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
@@ -216,6 +216,21 @@ void ImguiWidgetPainter::Draw(int width, int height, float dt) {
     const auto* button = dynamic_cast<const Button*>(marked);
     const float radius = (button ? button->cornerRadius : 12) * s + grow;
     frame.Outline(r, radius, 4 * s, ToImColor({1, 0.97f, 0.6f, 1}));
+  }
+
+  if (!overlay.empty()) {
+    // Small light text on a dark panel, over every widget.
+    ImDrawList& top = *ImGui::GetForegroundDrawList();
+    ImFont* font = FontFor(14);
+    const float size = font->FontSize;
+    const char* begin = overlay.data();
+    const char* end = begin + overlay.size();
+    const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, begin, end);
+    // Below the stage's bars and level, over the scene.
+    const ImVec2 at{8, static_cast<float>(height) * 0.2f};
+    top.AddRectFilled({at.x - 6, at.y - 4}, {at.x + extent.x + 6, at.y + extent.y + 4},
+                      IM_COL32(10, 12, 20, 200), 6);
+    top.AddText(font, size, at, IM_COL32(235, 240, 255, 255), begin, end);
   }
 
   ImGui::Render();

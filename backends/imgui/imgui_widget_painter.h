@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImGuiContext;
@@ -19,8 +20,9 @@ class ImguiWidgetPainter {
   ImguiWidgetPainter(const ImguiWidgetPainter&) = delete;
   ImguiWidgetPainter& operator=(const ImguiWidgetPainter&) = delete;
 
-  /// Draws every widget onto the bound framebuffer of `width` x `height` pixels.
-  void Draw(int width, int height, float dt);
+  /// Draws every widget onto the bound framebuffer of `width` x `height` pixels, and
+  /// `overlay` (lines of text for a developer; empty for none) over everything at the top left.
+  void Draw(int width, int height, float dt, std::string_view overlay = {});
   /// False when the fallback font is in use.
   bool hasDejaVu() const { return hasDejaVu_; }
 

@@ -68,6 +68,8 @@ KeyCode SdlInput::Translate(SDL_Scancode s) {
       return KeyCode::Down;
     case SDL_SCANCODE_F11:
       return KeyCode::F11;
+    case SDL_SCANCODE_F3:
+      return KeyCode::F3;
     default:
       return KeyCode::Count;
   }

@@ -173,8 +173,8 @@ void ComponentSync::RebuildShape(BodyRecord& rec) {
 
 namespace {
 /// Below these (m/s, rad/s) for Bullet's two seconds, a body falls asleep.
-constexpr btScalar kSleepingSpeed = 0.08f;
-constexpr btScalar kSleepingTurn = 0.1f;
+constexpr btScalar kSleepingSpeed = 0.4f;
+constexpr btScalar kSleepingTurn = 0.5f;
 }  // namespace
 
 void ComponentSync::ApplyMassProperties(BodyRecord& rec, Rigidbody& rb) {

@@ -3,6 +3,8 @@
 // umbrella over a towel, rocks at the water's edge, a sailboat and an island far out. Near
 // the fight: a swim ring behind the player's cat and an air mattress beside the fighters,
 // both soft.
+// Each merged piece is built once for the process (a function's static) and drawn by every
+// later load: none of them ever changes. The soft props are built anew, as they dent.
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -36,20 +38,23 @@ void Sea(Transform& root) {
       root, "WetSand", MeshBuilder::Plane(1, 1), {Paint("WetSand", {0.80f, 0.64f, 0.46f, 1}, 0.5f)},
       {kShoreX + 0.9f, 0.008f, 0}, Quat::identity(), {2.0f, 1, backdrop::kGroundSize});
   wet.GetComponent<MeshRenderer>()->castShadows = false;
-  backdrop::MeshBatch foam;
-  auto blob = backdrop::Disc(1, 12);
-  for (int i = 0; i < 120; ++i) {
-    const float z = -40 + 0.7f * static_cast<float>(i);
-    foam.Add(*blob, {kShoreX + 0.15f * std::sin(z * 0.9f), 0, z}, Quat::identity(),
-             {0.35f + 0.2f * Scatter(i, 1), 1, 0.5f + 0.3f * Scatter(i, 2)});
-  }
-  for (int i = 0; i < 40; ++i) {
-    const float z = -30 + 1.6f * static_cast<float>(i);
-    foam.Add(*blob, {kShoreX - 3.5f - 4 * Scatter(i, 3), 0, z}, Quat::identity(),
-             {0.08f, 1, 0.8f + 0.8f * Scatter(i, 4)});
-  }
-  GameObject& foamLine = Piece(root, "Foam", foam.Build("Foam"),
-                               {Paint("Foam", {1.1f, 1.05f, 1.0f, 1}, 0.2f)}, {0, 0.03f, 0});
+  static const std::shared_ptr<Mesh> foamMesh = [&] {
+    backdrop::MeshBatch foam;
+    auto blob = backdrop::Disc(1, 12);
+    for (int i = 0; i < 120; ++i) {
+      const float z = -40 + 0.7f * static_cast<float>(i);
+      foam.Add(*blob, {kShoreX + 0.15f * std::sin(z * 0.9f), 0, z}, Quat::identity(),
+               {0.35f + 0.2f * Scatter(i, 1), 1, 0.5f + 0.3f * Scatter(i, 2)});
+    }
+    for (int i = 0; i < 40; ++i) {
+      const float z = -30 + 1.6f * static_cast<float>(i);
+      foam.Add(*blob, {kShoreX - 3.5f - 4 * Scatter(i, 3), 0, z}, Quat::identity(),
+               {0.08f, 1, 0.8f + 0.8f * Scatter(i, 4)});
+    }
+    return foam.Build("Foam");
+  }();
+  GameObject& foamLine =
+      Piece(root, "Foam", foamMesh, {Paint("Foam", {1.1f, 1.05f, 1.0f, 1}, 0.2f)}, {0, 0.03f, 0});
   foamLine.GetComponent<MeshRenderer>()->castShadows = false;
 }
 
@@ -66,33 +71,40 @@ void Sunset(Transform& root) {
       Piece(root, "SunHalo", backdrop::Disc(26, 40),
             {Paint("SunHalo", {1.5f, 0.85f, 0.55f, 0.35f}, 0)}, {-205, 3, 4}, facingCamera);
   halo.GetComponent<MeshRenderer>()->castShadows = false;
-  backdrop::MeshBatch glitter;
-  auto streak = backdrop::Disc(1, 10);
-  for (int i = 0; i < 60; ++i) {
-    const float x =
-        kShoreX - 6 - 2.6f * static_cast<float>(i) * (1 + 0.02f * static_cast<float>(i));
-    const float width = 0.6f + 0.08f * static_cast<float>(i) * Scatter(i, 5);
-    glitter.Add(*streak, {x, 0, 4 + (Scatter(i, 6) - 0.5f) * 0.4f * static_cast<float>(i) * 0.3f},
-                Quat::identity(), {0.25f + 0.03f * static_cast<float>(i), 1, width});
-  }
-  GameObject& shine = Piece(root, "SunGlitter", glitter.Build("SunGlitter"),
+  static const std::shared_ptr<Mesh> glitterMesh = [&] {
+    backdrop::MeshBatch glitter;
+    auto streak = backdrop::Disc(1, 10);
+    for (int i = 0; i < 60; ++i) {
+      const float x =
+          kShoreX - 6 - 2.6f * static_cast<float>(i) * (1 + 0.02f * static_cast<float>(i));
+      const float width = 0.6f + 0.08f * static_cast<float>(i) * Scatter(i, 5);
+      glitter.Add(*streak, {x, 0, 4 + (Scatter(i, 6) - 0.5f) * 0.4f * static_cast<float>(i) * 0.3f},
+                  Quat::identity(), {0.25f + 0.03f * static_cast<float>(i), 1, width});
+    }
+    return glitter.Build("SunGlitter");
+  }();
+  GameObject& shine = Piece(root, "SunGlitter", glitterMesh,
                             {Paint("Glitter", {1.8f, 1.2f, 0.6f, 0.8f}, 0)}, {0, 0.04f, 0});
   shine.GetComponent<MeshRenderer>()->castShadows = false;
 
   // Long thin clouds lit pink from below.
-  backdrop::MeshBatch clouds;
-  auto puff = MeshBuilder::Icosphere(1, 2);
-  const Vec3 places[] = {
-      {-150, 22, -40}, {-170, 34, 20}, {-140, 14, 55}, {-160, 44, -10}, {-120, 26, 90}};
-  int i = 0;
-  for (Vec3 at : places) {
-    for (int k = 0; k < 4; ++k)
-      clouds.Add(*puff, at + Vec3{0, 1.2f * Scatter(i, 10 + k), (static_cast<float>(k) - 1.5f) * 9},
-                 Quat::identity(),
-                 {3, 1.6f + 1.2f * Scatter(i, 20 + k), 9 + 4 * Scatter(i, 30 + k)}, i % 2);
-    ++i;
-  }
-  GameObject& cloud = Piece(root, "Clouds", clouds.Build("Clouds"),
+  static const std::shared_ptr<Mesh> cloudsMesh = [&] {
+    backdrop::MeshBatch clouds;
+    auto puff = MeshBuilder::Icosphere(1, 2);
+    const Vec3 places[] = {
+        {-150, 22, -40}, {-170, 34, 20}, {-140, 14, 55}, {-160, 44, -10}, {-120, 26, 90}};
+    int i = 0;
+    for (Vec3 at : places) {
+      for (int k = 0; k < 4; ++k)
+        clouds.Add(*puff,
+                   at + Vec3{0, 1.2f * Scatter(i, 10 + k), (static_cast<float>(k) - 1.5f) * 9},
+                   Quat::identity(),
+                   {3, 1.6f + 1.2f * Scatter(i, 20 + k), 9 + 4 * Scatter(i, 30 + k)}, i % 2);
+      ++i;
+    }
+    return clouds.Build("Clouds");
+  }();
+  GameObject& cloud = Piece(root, "Clouds", cloudsMesh,
                             {Paint("CloudPink", {1.6f, 0.95f, 1.0f, 1}, 0),
                              Paint("CloudViolet", {1.15f, 0.8f, 1.05f, 1}, 0)},
                             {});
@@ -138,20 +150,23 @@ void Palm(backdrop::MeshBatch& batch, Vec3 at, float height, float leanYaw, floa
 }
 
 void Palms(Transform& root) {
-  backdrop::MeshBatch batch;
-  struct Place {
-    Vec3 at;
-    float height, yaw, lean;
-  };
-  // Leaning toward the sea, away from the fight.
-  const Place places[] = {
-      {{-5.2f, 0, -1.9f}, 4.6f, 3.9f, 0.4f}, {{-5.6f, 0, 2.7f}, 5.0f, 2.4f, 0.4f},
-      {{-6.0f, 0, 6.2f}, 5.4f, 2.7f, 0.45f}, {{-5.2f, 0, 9.5f}, 4.2f, 3.6f, 0.3f},
-      {{-6.5f, 0, -6.5f}, 5.0f, 3.0f, 0.4f}, {{-3.8f, 0, 15.0f}, 4.8f, 2.5f, 0.35f}};
-  int i = 0;
-  for (const Place& p : places)
-    Palm(batch, p.at, p.height, p.yaw, p.lean, i++);
-  Piece(root, "Palms", batch.Build("Palms"),
+  static const std::shared_ptr<Mesh> mesh = [&] {
+    backdrop::MeshBatch batch;
+    struct Place {
+      Vec3 at;
+      float height, yaw, lean;
+    };
+    // Leaning toward the sea, away from the fight.
+    const Place places[] = {
+        {{-5.2f, 0, -1.9f}, 4.6f, 3.9f, 0.4f}, {{-5.6f, 0, 2.7f}, 5.0f, 2.4f, 0.4f},
+        {{-6.0f, 0, 6.2f}, 5.4f, 2.7f, 0.45f}, {{-5.2f, 0, 9.5f}, 4.2f, 3.6f, 0.3f},
+        {{-6.5f, 0, -6.5f}, 5.0f, 3.0f, 0.4f}, {{-3.8f, 0, 15.0f}, 4.8f, 2.5f, 0.35f}};
+    int i = 0;
+    for (const Place& p : places)
+      Palm(batch, p.at, p.height, p.yaw, p.lean, i++);
+    return batch.Build("Palms");
+  }();
+  Piece(root, "Palms", mesh,
         {Paint("PalmBark", {0.62f, 0.45f, 0.30f, 1}),
          Paint("PalmBarkDark", {0.52f, 0.37f, 0.24f, 1}), Paint("Frond", {0.22f, 0.55f, 0.25f, 1}),
          Paint("FrondLight", {0.32f, 0.64f, 0.28f, 1}), Paint("Coconut", {0.40f, 0.26f, 0.14f, 1})},
@@ -190,13 +205,16 @@ void Umbrella(Transform& root) {
       {Paint("CanopyRed", {0.92f, 0.22f, 0.25f, 1}), Paint("CanopyWhite", {0.98f, 0.96f, 0.9f, 1})},
       {0, 2.0f, 0});
   // The towel under it, striped blue and white.
-  backdrop::MeshBatch stripes;
-  auto band = MeshBuilder::Box({0.2f, 0.01f, 1.7f});
-  for (int s = 0; s < 5; ++s)
-    stripes.Add(*band, {(static_cast<float>(s) - 2) * 0.2f, 0, 0}, Quat::identity(), Vec3::one(),
-                s % 2);
+  static const std::shared_ptr<Mesh> stripesMesh = [&] {
+    backdrop::MeshBatch stripes;
+    auto band = MeshBuilder::Box({0.2f, 0.01f, 1.7f});
+    for (int s = 0; s < 5; ++s)
+      stripes.Add(*band, {(static_cast<float>(s) - 2) * 0.2f, 0, 0}, Quat::identity(), Vec3::one(),
+                  s % 2);
+    return stripes.Build("Towel");
+  }();
   GameObject& towel = Piece(
-      root, "Towel", stripes.Build("Towel"),
+      root, "Towel", stripesMesh,
       {Paint("TowelBlue", {0.20f, 0.50f, 0.85f, 1}), Paint("TowelWhite", {0.98f, 0.97f, 0.94f, 1})},
       at + Vec3{0.3f, 0.006f, -0.3f}, Quat::Euler(0, 20, 0));
   towel.GetComponent<MeshRenderer>()->castShadows = false;
@@ -205,48 +223,54 @@ void Umbrella(Transform& root) {
 // A sandcastle behind the cat's side of the fight: a keep, four towers with battlements and
 // a flag.
 void Sandcastle(Transform& root) {
-  backdrop::MeshBatch batch;
-  const Vec3 at{-2.7f, 0, -1.1f};
-  batch.Add(*MeshBuilder::Box({0.5f, 0.22f, 0.5f}), at + Vec3{0, 0.11f, 0}, Quat::identity(),
-            Vec3::one(), 0);
-  batch.Add(*backdrop::Cylinder(0.12f, 0.42f, 12), at + Vec3{0, 0.21f, 0}, Quat::identity(),
-            Vec3::one(), 0);
-  auto tower = backdrop::Cylinder(0.08f, 0.32f, 10, 0.07f);
-  auto merlon = MeshBuilder::Box({0.04f, 0.05f, 0.04f});
-  for (float x : {-0.25f, 0.25f})
-    for (float z : {-0.25f, 0.25f}) {
-      const Vec3 top = at + Vec3{x, 0.32f, z};
-      batch.Add(*tower, at + Vec3{x, 0.16f, z}, Quat::identity(), Vec3::one(), 0);
-      for (int k = 0; k < 4; ++k) {
-        const Quat q = Quat::Euler(0, 90 * static_cast<float>(k) + 45, 0);
-        batch.Add(*merlon, top + q * Vec3{0, 0.02f, 0.055f}, q, Vec3::one(), 0);
+  static const std::shared_ptr<Mesh> mesh = [&] {
+    backdrop::MeshBatch batch;
+    const Vec3 at{-2.7f, 0, -1.1f};
+    batch.Add(*MeshBuilder::Box({0.5f, 0.22f, 0.5f}), at + Vec3{0, 0.11f, 0}, Quat::identity(),
+              Vec3::one(), 0);
+    batch.Add(*backdrop::Cylinder(0.12f, 0.42f, 12), at + Vec3{0, 0.21f, 0}, Quat::identity(),
+              Vec3::one(), 0);
+    auto tower = backdrop::Cylinder(0.08f, 0.32f, 10, 0.07f);
+    auto merlon = MeshBuilder::Box({0.04f, 0.05f, 0.04f});
+    for (float x : {-0.25f, 0.25f})
+      for (float z : {-0.25f, 0.25f}) {
+        const Vec3 top = at + Vec3{x, 0.32f, z};
+        batch.Add(*tower, at + Vec3{x, 0.16f, z}, Quat::identity(), Vec3::one(), 0);
+        for (int k = 0; k < 4; ++k) {
+          const Quat q = Quat::Euler(0, 90 * static_cast<float>(k) + 45, 0);
+          batch.Add(*merlon, top + q * Vec3{0, 0.02f, 0.055f}, q, Vec3::one(), 0);
+        }
       }
-    }
-  batch.Add(*backdrop::Cylinder(0.006f, 0.25f, 5), at + Vec3{0, 0.54f, 0}, Quat::identity(),
-            Vec3::one(), 1);
-  batch.Add(*MeshBuilder::Box({0.005f, 0.07f, 0.11f}), at + Vec3{0, 0.62f, 0.055f},
-            Quat::identity(), Vec3::one(), 2);
-  Piece(root, "Sandcastle", batch.Build("Sandcastle"),
+    batch.Add(*backdrop::Cylinder(0.006f, 0.25f, 5), at + Vec3{0, 0.54f, 0}, Quat::identity(),
+              Vec3::one(), 1);
+    batch.Add(*MeshBuilder::Box({0.005f, 0.07f, 0.11f}), at + Vec3{0, 0.62f, 0.055f},
+              Quat::identity(), Vec3::one(), 2);
+    return batch.Build("Sandcastle");
+  }();
+  Piece(root, "Sandcastle", mesh,
         {Paint("CastleSand", {0.90f, 0.74f, 0.50f, 1}, 0.05f),
          Paint("FlagPole", {0.95f, 0.95f, 0.92f, 1}), Paint("Flag", {0.95f, 0.25f, 0.3f, 1})},
         {});
 }
 
 void Rocks(Transform& root) {
-  backdrop::MeshBatch batch;
-  const Vec3 places[] = {{kShoreX + 0.6f, 0, -1.4f}, {kShoreX + 0.2f, 0, -0.4f},
-                         {kShoreX - 0.4f, 0, 1.5f},  {kShoreX + 0.8f, 0, 11.0f},
-                         {kShoreX - 0.2f, 0, 12.2f}, {-4.0f, 0, -5.2f},
-                         {kShoreX + 1.0f, 0, 7.0f}};
-  int i = 0;
-  for (Vec3 at : places) {
-    const float size = 0.35f + 0.6f * Scatter(i, 60);
-    auto rock = backdrop::Lump({size * 1.3f, size * 0.8f, size}, 0.22f, i, 1);
-    batch.Add(*rock, at + Vec3{0, size * 0.3f, 0}, Quat::Euler(0, 70 * Scatter(i, 61), 0),
-              Vec3::one(), i % 2);
-    ++i;
-  }
-  Piece(root, "Rocks", batch.Build("Rocks"),
+  static const std::shared_ptr<Mesh> mesh = [&] {
+    backdrop::MeshBatch batch;
+    const Vec3 places[] = {{kShoreX + 0.6f, 0, -1.4f}, {kShoreX + 0.2f, 0, -0.4f},
+                           {kShoreX - 0.4f, 0, 1.5f},  {kShoreX + 0.8f, 0, 11.0f},
+                           {kShoreX - 0.2f, 0, 12.2f}, {-4.0f, 0, -5.2f},
+                           {kShoreX + 1.0f, 0, 7.0f}};
+    int i = 0;
+    for (Vec3 at : places) {
+      const float size = 0.35f + 0.6f * Scatter(i, 60);
+      auto rock = backdrop::Lump({size * 1.3f, size * 0.8f, size}, 0.22f, i, 1);
+      batch.Add(*rock, at + Vec3{0, size * 0.3f, 0}, Quat::Euler(0, 70 * Scatter(i, 61), 0),
+                Vec3::one(), i % 2);
+      ++i;
+    }
+    return batch.Build("Rocks");
+  }();
+  Piece(root, "Rocks", mesh,
         {Paint("Rock", {0.55f, 0.48f, 0.46f, 1}, 0.3f),
          Paint("RockDark", {0.44f, 0.38f, 0.38f, 1}, 0.3f)},
         {});
@@ -254,26 +278,29 @@ void Rocks(Transform& root) {
 
 // Starfish and shells strewn on the sand in front of the fight and along the water.
 void Shells(Transform& root) {
-  backdrop::MeshBatch batch;
-  auto arm = MeshBuilder::Icosphere(1, 1);
-  auto shell = MeshBuilder::Icosphere(1, 1);
-  for (int i = 0; i < 28; ++i) {
-    const bool front = i % 2 == 0;
-    const Vec3 at = front ? Vec3{1.4f + 1.6f * Scatter(i, 70), 0, -2.2f + 5.4f * Scatter(i, 71)}
-                          : Vec3{-2.5f - 4.5f * Scatter(i, 70), 0, -6 + 18 * Scatter(i, 71)};
-    const float turn = 72 * Scatter(i, 72);
-    if (i % 3 == 0) {
-      for (int a = 0; a < 5; ++a) {
-        const Quat q = Quat::Euler(0, turn + 72 * static_cast<float>(a), 0);
-        batch.Add(*arm, at + q * Vec3{0, 0.01f, 0.045f}, q, {0.022f, 0.012f, 0.05f}, 0);
+  static const std::shared_ptr<Mesh> mesh = [&] {
+    backdrop::MeshBatch batch;
+    auto arm = MeshBuilder::Icosphere(1, 1);
+    auto shell = MeshBuilder::Icosphere(1, 1);
+    for (int i = 0; i < 28; ++i) {
+      const bool front = i % 2 == 0;
+      const Vec3 at = front ? Vec3{1.4f + 1.6f * Scatter(i, 70), 0, -2.2f + 5.4f * Scatter(i, 71)}
+                            : Vec3{-2.5f - 4.5f * Scatter(i, 70), 0, -6 + 18 * Scatter(i, 71)};
+      const float turn = 72 * Scatter(i, 72);
+      if (i % 3 == 0) {
+        for (int a = 0; a < 5; ++a) {
+          const Quat q = Quat::Euler(0, turn + 72 * static_cast<float>(a), 0);
+          batch.Add(*arm, at + q * Vec3{0, 0.01f, 0.045f}, q, {0.022f, 0.012f, 0.05f}, 0);
+        }
+      } else {
+        batch.Add(*shell, at + Vec3{0, 0.01f, 0}, Quat::Euler(0, turn, 0), {0.035f, 0.02f, 0.045f},
+                  1 + i % 2);
       }
-    } else {
-      batch.Add(*shell, at + Vec3{0, 0.01f, 0}, Quat::Euler(0, turn, 0), {0.035f, 0.02f, 0.045f},
-                1 + i % 2);
     }
-  }
+    return batch.Build("Shells");
+  }();
   GameObject& shells = Piece(
-      root, "Shells", batch.Build("Shells"),
+      root, "Shells", mesh,
       {Paint("Starfish", {0.98f, 0.45f, 0.30f, 1}), Paint("Shell", {1.0f, 0.92f, 0.86f, 1}, 0.5f),
        Paint("ShellPink", {1.0f, 0.72f, 0.75f, 1}, 0.5f)},
       {});
@@ -283,29 +310,35 @@ void Shells(Transform& root) {
 // Far out: an island of two peaks with a palm, and a sailboat, their colours going violet
 // in the haze.
 void FarOut(Transform& root) {
-  backdrop::MeshBatch island;
-  island.Add(*backdrop::Lump({30, 12, 18}, 0.15f, 7, 2), {-150, -2, 60}, Quat::identity(),
-             Vec3::one(), 0);
-  island.Add(*backdrop::Lump({18, 7, 14}, 0.15f, 8, 2), {-140, -2, 80}, Quat::identity(),
-             Vec3::one(), 1);
-  island.Add(*backdrop::Lump({22, 6, 14}, 0.12f, 9, 2), {-170, -2, -60}, Quat::identity(),
-             Vec3::one(), 1);
-  GameObject& far = Piece(root, "Islands", island.Build("Islands"),
+  static const std::shared_ptr<Mesh> islandMesh = [&] {
+    backdrop::MeshBatch island;
+    island.Add(*backdrop::Lump({30, 12, 18}, 0.15f, 7, 2), {-150, -2, 60}, Quat::identity(),
+               Vec3::one(), 0);
+    island.Add(*backdrop::Lump({18, 7, 14}, 0.15f, 8, 2), {-140, -2, 80}, Quat::identity(),
+               Vec3::one(), 1);
+    island.Add(*backdrop::Lump({22, 6, 14}, 0.12f, 9, 2), {-170, -2, -60}, Quat::identity(),
+               Vec3::one(), 1);
+    return island.Build("Islands");
+  }();
+  GameObject& far = Piece(root, "Islands", islandMesh,
                           {Paint("Island", {0.55f, 0.38f, 0.52f, 1}, 0),
                            Paint("IslandFar", {0.70f, 0.48f, 0.58f, 1}, 0)},
                           {});
   far.GetComponent<MeshRenderer>()->castShadows = false;
 
-  backdrop::MeshBatch boat;
-  const Vec3 at{-32, 0, 20};
-  boat.Add(*backdrop::Drum(0.35f, 2.2f, 0.3f, 12), at + Vec3{0, 0.15f, 0}, Quat::Euler(0, 60, 0),
-           {1, 0.6f, 1}, 0);
-  boat.Add(*backdrop::Cylinder(0.04f, 3.2f, 6), at + Vec3{0, 1.8f, 0}, Quat::identity(),
-           Vec3::one(), 1);
-  boat.Add(*backdrop::Cone(1.1f, 2.8f, 3), at + Vec3{0.1f, 0.45f, 0.5f}, Quat::Euler(0, 60, 0),
-           {1, 1, 0.05f}, 2);
+  static const std::shared_ptr<Mesh> boatMesh = [&] {
+    backdrop::MeshBatch boat;
+    const Vec3 at{-32, 0, 20};
+    boat.Add(*backdrop::Drum(0.35f, 2.2f, 0.3f, 12), at + Vec3{0, 0.15f, 0}, Quat::Euler(0, 60, 0),
+             {1, 0.6f, 1}, 0);
+    boat.Add(*backdrop::Cylinder(0.04f, 3.2f, 6), at + Vec3{0, 1.8f, 0}, Quat::identity(),
+             Vec3::one(), 1);
+    boat.Add(*backdrop::Cone(1.1f, 2.8f, 3), at + Vec3{0.1f, 0.45f, 0.5f}, Quat::Euler(0, 60, 0),
+             {1, 1, 0.05f}, 2);
+    return boat.Build("Sailboat");
+  }();
   GameObject& sail =
-      Piece(root, "Sailboat", boat.Build("Sailboat"),
+      Piece(root, "Sailboat", boatMesh,
             {Paint("Hull", {0.95f, 0.95f, 0.98f, 1}), Paint("Mast", {0.45f, 0.32f, 0.22f, 1}),
              Paint("Sail", {1.0f, 0.96f, 0.9f, 1})},
             {});

@@ -312,6 +312,11 @@ void ComponentSync::WriteBack() {
     if (!rec.inWorld) continue;
     Rigidbody& rb = *rec.rb;
     const btRigidBody& body = *rec.body;
+    // A body asleep before and after the step has not moved: its transform and velocities
+    // (none) stand as written. One that falls asleep in this step moved in it, and is written.
+    const bool wasAsleep = rec.asleep;
+    rec.asleep = !rec.kinematic && !body.isActive();
+    if (wasAsleep && rec.asleep) continue;
     if (!rec.kinematic) {
       const btTransform& pose = body.getWorldTransform();
       rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
@@ -321,7 +326,7 @@ void ComponentSync::WriteBack() {
   }
   // Read back once every body is placed: a body under another one moves with it.
   for (auto& recPtr : records_.bodies) {
-    if (!recPtr->inWorld || recPtr->kinematic) continue;
+    if (!recPtr->inWorld || recPtr->kinematic || recPtr->asleep) continue;
     const Transform& t = recPtr->rb->transform();
     recPtr->lastPosition = t.position();
     recPtr->lastRotation = t.rotation();

@@ -44,6 +44,8 @@ struct BodyRecord {
   btVector3 velocityBefore{0, 0, 0};
   /// A kinematic body moved by game code at this step's sync: what hangs on it wakes.
   bool moved = false;
+  /// Asleep after the last step (its write-back is skipped while it sleeps on).
+  bool asleep = false;
 };
 
 struct ColliderRecord {

@@ -131,34 +131,32 @@ struct RawBin {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
-void BM_BinRuntime(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  RuntimeBin bin(n);
+/// Times `step` once an iteration; the mean microseconds of a step per body.
+template <class F>
+double TimedSteps(benchmark::State& state, int n, F&& step) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    bin.runtime.Frame(kStep);
+    step();
     const double took = SecondsSince(start);
     seconds += took;
     state.SetIterationTime(took);
   }
+  return seconds / static_cast<double>(state.iterations()) / n * 1e6;
+}
+
+void BM_BinRuntime(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  RuntimeBin bin(n);
+  state.counters["us_per_body"] = TimedSteps(state, n, [&] { bin.runtime.Frame(kStep); });
   state.counters["awake"] = static_cast<double>(bin.physics.awakeBodyCount());
-  state.counters["us_per_body"] = seconds / static_cast<double>(state.iterations()) / n * 1e6;
 }
 
 void BM_BinRawBullet(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   RawBin bin(n);
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    bin.world.stepSimulation(kStep, 0);
-    const double took = SecondsSince(start);
-    seconds += took;
-    state.SetIterationTime(took);
-  }
+  state.counters["us_per_body"] = TimedSteps(state, n, [&] { bin.world.stepSimulation(kStep, 0); });
   state.counters["awake"] = bin.Awake();
-  state.counters["us_per_body"] = seconds / static_cast<double>(state.iterations()) / n * 1e6;
 }
 
 BENCHMARK(BM_BinRuntime)->RangeMultiplier(10)->Range(10, 10000)->UseManualTime();

@@ -1,14 +1,15 @@
 // N boxes dropped into a bin, through the runtime and in a raw Bullet world built the same
-// way (the same shapes, masses, places, step and Bullet's own sleeping), so what the runtime
-// adds per body shows beside what Bullet costs:
+// way (the same shapes, masses, places and step; the raw world sleeps by Bullet's own
+// thresholds, the runtime by its own), so what the runtime adds per body shows beside what
+// Bullet costs:
 //
 // BM_BinRuntime/<N>: a frame of one physics step of the scene (the sync of the components,
 //   the step, the write-back, the contact read and dispatch).
 // BM_BinRawBullet/<N>: stepSimulation of the raw world.
 // Both first let the boxes fall and settle for `kSettle` seconds, so the timed steps are of a
-// settled pile (target: the runtime at most 1.3 times Bullet, at every N). The counters
-// glue_us_per_body (the runtime's time beyond Bullet's, per body) and awake (bodies awake at
-// the end) come with the runtime's case; the raw case reports its own awake count.
+// settled pile (target: the runtime at most 1.3 times Bullet, at every N). Each case reports
+// us_per_body (a step's microseconds per body; the runtime's less the raw world's is the glue
+// per body) and awake (bodies awake at the end).
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>

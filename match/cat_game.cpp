@@ -194,6 +194,9 @@ void CatGame::Update() {
   else if (hasOpponent && IsBeaten(opponent))
     commonManager->isStageClear = true;
   decided_ = commonManager->isStageFailed || commonManager->isStageClear;
+  // The winner stands: the rival's falling parts and the balls still in flight no longer hurt
+  // a cat that has won.
+  if (commonManager->isStageClear && catPlayer) catPlayer->fightBegun = false;
 }
 
 void CatGame::HoldFight(bool held) {

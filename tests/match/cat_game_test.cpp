@@ -396,6 +396,19 @@ TEST_F(CatGameTest, NobodyFightsUntilTheTapThatOpensTheFight) {
   }
 }
 
+TEST_F(CatGameTest, ACatThatHasWonTakesNoMoreHits) {
+  Stage& s = Load(1);
+  s.manager->BeginGame();
+  fixture_.Step();
+  s.player->Attacked(Collision{}, 2);
+  ASSERT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 2) << "the fight is on";
+  s.enemy->energy = 0;
+  fixture_.Step();
+  ASSERT_TRUE(s.manager->isStageClear);
+  s.player->Attacked(Collision{}, 2);  // a falling part of the beaten rival
+  EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 2);
+}
+
 TEST_F(CatGameTest, AStageWithoutBackgroundsAnimalsOrColoursSetsUpTheRest) {
   const Shape empty{.backgrounds = 0, .animals = 0, .colours = 0};
   {

@@ -251,6 +251,10 @@ void UIManager::OnSaveMeCoin(int newNeedCoin) {
   if (newNeedCoin == -1) SetShown(saveMeCoinButton.get(), false);
 }
 
+void UIManager::ShowGoldWon(int gold) {
+  SetText(gainGold.get(), gold);
+}
+
 void UIManager::OnFreeCoin() {
   StopOfferSound();
   SetShown(freeCoinButton.get(), false);

@@ -8,6 +8,7 @@
 #include "fighters/ball_manager.h"
 #include "fighters/cat.h"
 #include "match/common_manager.h"
+#include "match/scene_wiring.h"
 
 namespace paw {
 
@@ -65,6 +66,14 @@ void CatGame::Awake() {
     level_ = 1;
   }
 
+  CheckWiring("CatGame", {{"playerEnergy", bool(playerEnergy)},
+                          {"enemyEnergy", bool(enemyEnergy)},
+                          {"catPlayer", bool(catPlayer)},
+                          {"catEnemy", bool(catEnemy)},
+                          {"ballManager", bool(ballManager)},
+                          {"camera", bool(camera)},
+                          {"mainCamera", bool(mainCamera)},
+                          {"ballCamera", bool(ballCamera)}});
   SetActive(ballCamera, false);
   SetActive(mainCamera, true);
   for (const Ref<Animal>& animal : animals)

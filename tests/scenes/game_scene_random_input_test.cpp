@@ -17,8 +17,7 @@
 #include "scenes/game_scene.h"
 #include "screens/ui_manager.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/physics_fixture.h"
-#include "tests/support/recording_haptics.h"
+#include "tests/support/game_scene_fixture.h"
 
 namespace paw {
 namespace {
@@ -31,12 +30,9 @@ struct StageLog {
   int clears = 0, failures = 0;  // stage ends sent to analytics
 };
 
-class RandomPlayer : public PhysicsFixture {
+class RandomPlayer : public GameSceneFixture {
  public:
   explicit RandomPlayer(unsigned seed) : random_(seed) {
-    Services::Set<IHaptics>(std::make_unique<RecordingHaptics>());
-    RegisterGameScene();
-    SetFrameDelta(1.0 / 60.0);
     // Free offers pay at once with ads off; weak fighters on both sides make many stages.
     for (const char* setting :
          {"ADManager.isADEnable=false", "PlayerCat.energy=6", "CatGame.enemyCatEnergyBase=4",

@@ -76,7 +76,10 @@ void CatGame::Awake() {
   if (!backgrounds.empty()) SetActive(backgrounds[Pick(group, backgrounds.size())], true);
   SetActive(ballManager, false);
   // The player's energy is the scene's, whatever the level.
-  if (catPlayer) ShowFull(playerEnergy, catPlayer->energy);
+  if (catPlayer) {
+    playerStartEnergy_ = catPlayer->energy;
+    ShowFull(playerEnergy, catPlayer->energy);
+  }
 
   const int kinds = static_cast<int>(EnemyType::ENEMYTYPE_COUNT);
   enemyType = static_cast<EnemyType>((level_ % kinds + kinds) % kinds);
@@ -93,6 +96,28 @@ void CatGame::Awake() {
     case EnemyType::ENEMYTYPE_COUNT:
       break;
   }
+  opponentStartEnergy_ = OpponentEnergy();
+}
+
+float CatGame::OpponentEnergy() const {
+  switch (enemyType) {
+    case EnemyType::ENEMY_ANIMAL:
+      if (const Animal* animal = currentAnimal.get()) return animal->energy;
+      break;
+    case EnemyType::ENEMY_BALL:
+      if (const BallManager* balls = ballManager.get()) return balls->energy;
+      break;
+    case EnemyType::ENEMY_CAT:
+      if (const Cat* cat = catEnemy.get()) return cat->energy;
+      break;
+    case EnemyType::ENEMYTYPE_COUNT:
+      break;
+  }
+  return opponentStartEnergy_;
+}
+
+float CatGame::PlayerEnergy() const {
+  return catPlayer ? catPlayer->energy : playerStartEnergy_;
 }
 
 void CatGame::SetUpAnimal(int group) {

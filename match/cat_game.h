@@ -74,11 +74,20 @@ class CatGame : public Behaviour<CatGame> {
   /// base + (max - base) x min(level / maxStage, 1), the ratio kept within [0, 1].
   float Scaled(float base, float max) const;
 
+  /// The rival's energy now, and as the stage set it up; the start value when there is none.
+  float OpponentEnergy() const;
+  float OpponentStartEnergy() const { return opponentStartEnergy_; }
+  /// The player's cat's energy now, and at the start of the stage.
+  float PlayerEnergy() const;
+  float PlayerStartEnergy() const { return playerStartEnergy_; }
+
  private:
   void SetUpAnimal(int group);
   void SetUpCat(int group);
   void SetUpBall();
   int level_ = 1;
+  float opponentStartEnergy_ = 0;
+  float playerStartEnergy_ = 0;
 };
 
 }  // namespace paw

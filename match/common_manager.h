@@ -58,6 +58,16 @@ class CommonManager : public Behaviour<CommonManager> {
   bool isStageClear = false;
   bool isStageFailed = false;
   float stageProgressRatio = 0;
+  /// Written by the stage's score keeper: the player's cat has lost no energy so far.
+  bool unhurt = false;
+  /// Raised by GameEnd: the stage is settled and its score final.
+  bool stageSettled = false;
+  /// Gems: one for every `gemLevelStep`-th level cleared (5, 10, 15 ...), and
+  /// `gemsForUnhurtClear` for a stage won without a scratch.
+  int gemLevelStep = 5;
+  int gemsForUnhurtClear = 1;
+  /// Gems the settled stage paid, for the result screen.
+  int gemsWon = 0;
 
   void Awake() override;
   void Start() override;
@@ -78,6 +88,8 @@ class CommonManager : public Behaviour<CommonManager> {
   void ShowScoreboard() {}
   void RateGame() {}
   void ShareGame() {}
+  /// The gems a clear of `level` pays, `unhurtClear` when the cat lost no energy.
+  int GemsForClear(int clearedLevel, bool unhurtClear) const;
 
   const std::string& leaderboardId() const { return LEADERBOARD_ID; }
 

@@ -13,6 +13,7 @@
 #include "fighters/ball_manager.h"
 #include "match/cat_game.h"
 #include "match/common_manager.h"
+#include "match/stage_score.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "scenes/animal_prefabs.h"
@@ -44,6 +45,23 @@ constexpr char kSaveMeGem[] = "CommonManager.saveMeGem";
 constexpr char kPrizeCount[] = "Shop.prizeCount";
 constexpr char kPlayerEnergy[] = "PlayerCat.energy";
 constexpr char kSaveMeCountTime[] = "SaveMeUI.countTime";
+constexpr char kGemLevelStep[] = "CommonManager.gemLevelStep";
+constexpr char kGemsForUnhurtClear[] = "CommonManager.gemsForUnhurtClear";
+
+// The score rule's values, each a setting "StageScore.<field>".
+struct ScoreField {
+  const char* key;
+  int StageScore::*field;
+  const char* help;
+};
+constexpr ScoreField kScoreFields[] = {
+    {"StageScore.pointsPerDamage", &StageScore::pointsPerDamage,
+     "Score for each point of energy the rival loses"},
+    {"StageScore.pointsPerLevel", &StageScore::pointsPerLevel,
+     "Score a won stage adds for each level number"},
+    {"StageScore.pointsPerEnergyLeft", &StageScore::pointsPerEnergyLeft,
+     "Score a won stage adds for each point of energy the player's cat has left"},
+};
 
 /// The player's energy in a stage: a few of the opponent's attacks.
 constexpr float kPlayerEnergyDefault = 26;
@@ -108,6 +126,13 @@ void DeclareGameSceneSettings() {
   Settings::Declare(kLevel, manager.level, "The level test mode plays");
   Settings::Declare(kSaveMeGem, manager.saveMeGem,
                     "Gem price of a continue after a lost fight (-1: none offered)");
+  Settings::Declare(kGemLevelStep, manager.gemLevelStep,
+                    "A gem for every n-th level cleared (0: none)");
+  Settings::Declare(kGemsForUnhurtClear, manager.gemsForUnhurtClear,
+                    "Gems for a stage won without losing any energy");
+  const StageScore score;
+  for (const ScoreField& field : kScoreFields)
+    Settings::Declare(field.key, score.*field.field, field.help);
   Settings::Declare(kPrizeCount, Shop{}.prizeCount, "Number of prizes of an item name");
   Settings::Declare(CommonManager::kLeaderboardIdSetting, manager.leaderboardId(),
                     "Leaderboard the best score is reported to");
@@ -180,6 +205,8 @@ void BuildGameScene() {
   manager.testLevel = Settings::GetBool(kTestLevel);
   manager.level = Settings::GetInt(kLevel);
   manager.saveMeGem = Settings::GetInt(kSaveMeGem);
+  manager.gemLevelStep = Settings::GetInt(kGemLevelStep);
+  manager.gemsForUnhurtClear = Settings::GetInt(kGemsForUnhurtClear);
 
   auto& shop = GameObject::Create("Shop").AddComponent<Shop>();
   shop.prizeCount = Settings::GetInt(kPrizeCount);
@@ -226,6 +253,12 @@ void BuildGameScene() {
   for (const TunedField& tuned : kTunedFields)
     stage.*tuned.field = Settings::GetFloat(tuned.key);
   stage.maxStage = Settings::GetInt(kMaxStage);
+  // After the stage component, so it scores the outcome of the same frame.
+  auto& score = GameObject::Create("StageScore").AddComponent<StageScore>();
+  score.commonManager = manager;
+  score.catGame = stage;
+  for (const ScoreField& field : kScoreFields)
+    score.*field.field = Settings::GetInt(field.key);
   for (GameObject* view : cameras.views)
     ui.gameViews.emplace_back(view);
 

@@ -1,0 +1,45 @@
+// StageScore: the rule is applied to whole points; every figure is kept within range so a
+// damaged setting or energy cannot overflow the score.
+#include "match/stage_score.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "match/cat_game.h"
+#include "match/common_manager.h"
+#include "platform/saturating.h"
+
+namespace paw {
+
+namespace {
+/// `points` × `amount`, rounded to the nearest whole point; an amount that is not a positive
+/// number scores nothing.
+std::int64_t Points(int points, float amount) {
+  if (!(amount > 0)) return 0;
+  const double product = static_cast<double>(points) * static_cast<double>(amount);
+  return static_cast<std::int64_t>(std::llround(std::clamp(product, -2e9, 2e9)));
+}
+}  // namespace
+
+int StageScore::ScoreOf(float damage, float energyLeft, bool cleared, int level) const {
+  std::int64_t score = Points(pointsPerDamage, damage);
+  if (cleared) {
+    score += static_cast<std::int64_t>(pointsPerLevel) * std::max(level, 0);
+    score += Points(pointsPerEnergyLeft, energyLeft);
+  }
+  return SaturateToInt(std::max<std::int64_t>(score, 0));
+}
+
+void StageScore::Update() {
+  CommonManager* game = commonManager.get();
+  const CatGame* stage = catGame.get();
+  // Once settled the score is the one that was saved and reported: it stays as shown.
+  if (!game || !stage || game->stageSettled) return;
+  const float start = stage->OpponentStartEnergy();
+  const float damage = std::min(start - stage->OpponentEnergy(), start);
+  game->score = ScoreOf(damage, stage->PlayerEnergy(), game->isStageClear, game->level);
+  game->unhurt = !(stage->PlayerEnergy() < stage->PlayerStartEnergy());
+}
+
+}  // namespace paw

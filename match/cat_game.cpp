@@ -2,6 +2,7 @@
 // outcome, derived again every frame from the two energies.
 #include "match/cat_game.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "fighters/animal.h"
@@ -55,6 +56,15 @@ float CatGame::Scaled(float base, float max) const {
   if (!(ratio > 0)) ratio = 0;
   if (ratio > 1) ratio = 1;
   return base + (max - base) * ratio;
+}
+
+float CatGame::LevelEnergyFactor() const {
+  if (opponentEnergyByLevel.empty()) return 1;
+  const std::size_t last = opponentEnergyByLevel.size() - 1;
+  const std::size_t index = level_ < 1 ? 0 : std::min(static_cast<std::size_t>(level_ - 1), last);
+  const float factor = opponentEnergyByLevel[index];
+  // A factor that is not a positive number would leave the stage unwinnable or won at once.
+  return factor > 0 ? factor : 1;
 }
 
 void CatGame::Awake() {
@@ -124,7 +134,7 @@ void CatGame::SetUpAnimal(int group) {
   currentAnimal = animals.empty() ? Ref<Animal>() : animals[Pick(group, animals.size())];
   if (Animal* animal = currentAnimal.get()) {
     animal->gameObject().SetActive(true);
-    animal->energy = Scaled(animalEnergyBase, animalEnergyMax);
+    animal->energy = Scaled(animalEnergyBase, animalEnergyMax) * LevelEnergyFactor();
     animal->attackPower = Scaled(animalAttackBase, animalAttackMax);
     ShowFull(enemyEnergy, animal->energy);
     // The cat stands at the animal's height; the camera is raised by it.
@@ -149,7 +159,7 @@ void CatGame::SetUpCat(int group) {
     catEnemy->SelectColor(static_cast<int>(Pick(group, catEnemy->bodyMaterials.size())));
   catEnemy->gameObject().SetActive(true);
   // The opponent cat's hits cost one point each: it has no attack power to scale.
-  catEnemy->energy = Scaled(enemyCatEnergyBase, enemyCatEnergyMax);
+  catEnemy->energy = Scaled(enemyCatEnergyBase, enemyCatEnergyMax) * LevelEnergyFactor();
   ShowFull(enemyEnergy, catEnemy->energy);
 }
 
@@ -160,7 +170,7 @@ void CatGame::SetUpBall() {
   SetActive(ballCamera, true);
   SetActive(mainCamera, false);
   if (ballManager) {
-    ballManager->energy = Scaled(ballEnergyBase, ballEnergyMax);
+    ballManager->energy = Scaled(ballEnergyBase, ballEnergyMax) * LevelEnergyFactor();
     ballManager->attackPower = Scaled(ballAttackBase, ballAttackMax);
     ShowFull(enemyEnergy, ballManager->energy);
   }

@@ -27,6 +27,7 @@
 #include "scenes/game_scene_feedback.h"
 #include "scenes/game_scene_sounds.h"
 #include "scenes/game_screens.h"
+#include "scenes/level_energy_table.h"
 #include "scenes/offline_gold_panel.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
@@ -82,6 +83,8 @@ struct TunedField {
   float sceneValue;
   const char* help;
 };
+/// The opponents grow stronger over the game's first hundred levels.
+constexpr int kMaxStageValue = 100;
 constexpr TunedField kTunedFields[] = {
     {"CatGame.enemyCatEnergyBase", &CatGame::enemyCatEnergyBase, 45,
      "Opponent cat's energy at level 0"},
@@ -104,6 +107,8 @@ constexpr TunedField kTunedFields[] = {
      "Energy a ball that reaches the cat takes from CatGame.maxStage on"},
 };
 constexpr char kMaxStage[] = "CatGame.maxStage";
+/// Tuning a level: one factor for every level in place of the table.
+constexpr char kLevelEnergyFactor[] = "CatGame.levelEnergyFactor";
 
 // The animals' attack odds, each a setting "<Animal>.<field>": an attack starts with chance
 // 1/n in each idle physics step, n drawn once per stage from [min, max). The component's
@@ -146,7 +151,10 @@ void DeclareGameSceneSettings() {
                     "Seconds the continue offer waits before it closes");
   for (const TunedField& tuned : kTunedFields)
     Settings::Declare(tuned.key, tuned.sceneValue, tuned.help);
-  Settings::Declare(kMaxStage, CatGame{}.maxStage, "Level at which the opponents are strongest");
+  Settings::Declare(kMaxStage, kMaxStageValue, "Level at which the opponents are strongest");
+  Settings::Declare(kLevelEnergyFactor, 0.0f,
+                    "Opponent's energy factor for every level in place of the level table "
+                    "(0: the table; scripts/tune-levels sets it)");
   for (int i = 0; i < kAnimalKindCount; ++i) {
     const AnimalKind kind = AnimalKindAt(i);
     const std::string name(AnimalName(kind));
@@ -253,6 +261,9 @@ void BuildGameScene() {
   for (const TunedField& tuned : kTunedFields)
     stage.*tuned.field = Settings::GetFloat(tuned.key);
   stage.maxStage = Settings::GetInt(kMaxStage);
+  const float everyLevel = Settings::GetFloat(kLevelEnergyFactor);
+  stage.opponentEnergyByLevel =
+      everyLevel > 0 ? std::vector<float>{everyLevel} : LevelEnergyTable();
   // After the stage component, so it scores the outcome of the same frame.
   auto& score = GameObject::Create("StageScore").AddComponent<StageScore>();
   score.commonManager = manager;

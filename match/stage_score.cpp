@@ -22,8 +22,8 @@ std::int64_t Points(int points, float amount) {
 }
 }  // namespace
 
-int StageScore::ScoreOf(float damage, float energyLeft, bool cleared, int level) const {
-  std::int64_t score = Points(pointsPerDamage, damage);
+int StageScore::ScoreOf(float taken, float energyLeft, bool cleared, int level) const {
+  std::int64_t score = Points(pointsForKnockout, std::min(taken, 1.0f));
   if (cleared) {
     score += static_cast<std::int64_t>(pointsPerLevel) * std::max(level, 0);
     score += Points(pointsPerEnergyLeft, energyLeft);
@@ -37,8 +37,9 @@ void StageScore::Update() {
   // Once settled the score is the one that was saved and reported: it stays as shown.
   if (!game || !stage || game->stageSettled) return;
   const float start = stage->OpponentStartEnergy();
-  const float damage = std::min(start - stage->OpponentEnergy(), start);
-  game->score = ScoreOf(damage, stage->PlayerEnergy(), game->isStageClear, game->level);
+  // A rival that starts with no energy to take has been knocked out entirely.
+  const float taken = start > 0 ? (start - stage->OpponentEnergy()) / start : 1.0f;
+  game->score = ScoreOf(taken, stage->PlayerEnergy(), game->isStageClear, game->level);
   game->unhurt = !(stage->PlayerEnergy() < stage->PlayerStartEnergy());
 }
 

@@ -1,7 +1,8 @@
 // StageScore: the stage's score, kept up to date every frame from the two fighters' energies.
-// A player scores for every point of energy knocked off the rival, and a won stage adds a bonus
-// for the level and for every point of energy the cat still has: going further, and winning
-// with less damage taken, both beat a best score.
+// Knocking the rival's energy down scores up to pointsForKnockout, in proportion to the share
+// of its energy taken, whatever the rival; a won stage adds a bonus for the level and for
+// every point of energy the cat still has. A win always scores more than a loss of the same
+// level, and going further or winning with less damage taken beats a best score.
 #pragma once
 
 #include "platform/engine.h"
@@ -15,10 +16,10 @@ class StageScore : public Behaviour<StageScore> {
  public:
   Ref<CommonManager> commonManager;
   Ref<CatGame> catGame;
-  /// Points for each point of energy the rival loses (at most its whole energy).
-  int pointsPerDamage = 10;
+  /// Points for taking all of the rival's energy; a share of it scores that share.
+  int pointsForKnockout = 500;
   /// A won stage: points for each level number...
-  int pointsPerLevel = 10;
+  int pointsPerLevel = 20;
   /// ...and for each point of energy the player's cat has left.
   int pointsPerEnergyLeft = 10;
 
@@ -26,9 +27,9 @@ class StageScore : public Behaviour<StageScore> {
   /// settled; whether the player's cat is still unhurt, likewise.
   void Update() override;
 
-  /// The rule on its own: `damage` taken off the rival, `energyLeft` of the player's cat,
-  /// `cleared` the stage won at `level`.
-  int ScoreOf(float damage, float energyLeft, bool cleared, int level) const;
+  /// The rule on its own: `taken` the share (0 to 1) of the rival's energy taken,
+  /// `energyLeft` of the player's cat, `cleared` the stage won at `level`.
+  int ScoreOf(float taken, float energyLeft, bool cleared, int level) const;
 };
 
 }  // namespace paw

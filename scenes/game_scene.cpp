@@ -56,8 +56,8 @@ struct ScoreField {
   const char* help;
 };
 constexpr ScoreField kScoreFields[] = {
-    {"StageScore.pointsPerDamage", &StageScore::pointsPerDamage,
-     "Score for each point of energy the rival loses"},
+    {"StageScore.pointsForKnockout", &StageScore::pointsForKnockout,
+     "Score for taking all of the rival's energy (a share of it scores that share)"},
     {"StageScore.pointsPerLevel", &StageScore::pointsPerLevel,
      "Score a won stage adds for each level number"},
     {"StageScore.pointsPerEnergyLeft", &StageScore::pointsPerEnergyLeft,

@@ -107,6 +107,9 @@ void CatGame::Awake() {
       break;
   }
   opponentStartEnergy_ = OpponentEnergy();
+  // The stage waits on the main screen: nobody strikes, throws or is hurt until the tap that
+  // opens the fight.
+  HoldFight(!(commonManager && commonManager->fightBegun));
 }
 
 float CatGame::OpponentEnergy() const {
@@ -177,14 +180,19 @@ void CatGame::SetUpBall() {
 }
 
 void CatGame::Update() {
+  if (!fightBegun_ && commonManager && commonManager->fightBegun) HoldFight(false);
   // A missing fighter is never beaten, so a broken scene shows no outcome rather than a
   // false one.
   const bool playerBeaten = catPlayer && IsBeaten(catPlayer->energy);
   if (catPlayer) Show(playerEnergy, catPlayer->energy);
-  if (commonManager) {
+  // Once decided, the outcome stands for the rest of the stage: a beaten rival's falling
+  // parts or a ball still in flight cannot turn a win into a loss.
+  const bool decided = decided_ && commonManager;
+  if (commonManager && !decided) {
     commonManager->isStageFailed = false;
     commonManager->isStageClear = false;
   }
+  const bool failed = decided ? commonManager->isStageFailed : playerBeaten;
 
   bool hasOpponent = false;
   float opponent = 0;
@@ -194,7 +202,7 @@ void CatGame::Update() {
         hasOpponent = true;
         opponent = animal->energy;
         // Set again every frame the cat has lost, which restarts the animal's win routine.
-        if (playerBeaten) animal->SetState(AnimalState::Win);
+        if (failed) animal->SetState(AnimalState::Win);
       }
       break;
     case EnemyType::ENEMY_BALL:
@@ -214,12 +222,22 @@ void CatGame::Update() {
   }
   if (hasOpponent) Show(enemyEnergy, opponent);
 
-  if (!commonManager) return;
+  if (!commonManager || decided) return;
   // A loss wins over a clear in the same frame.
   if (playerBeaten)
     commonManager->isStageFailed = true;
   else if (hasOpponent && IsBeaten(opponent))
     commonManager->isStageClear = true;
+  decided_ = commonManager->isStageFailed || commonManager->isStageClear;
+}
+
+void CatGame::HoldFight(bool held) {
+  fightBegun_ = !held;
+  if (catPlayer) catPlayer->fightBegun = !held;
+  if (catEnemy) catEnemy->fightBegun = !held;
+  for (const Ref<Animal>& animal : animals)
+    if (animal) animal->fightBegun = !held;
+  if (ballManager) ballManager->fightBegun = !held;
 }
 
 }  // namespace paw

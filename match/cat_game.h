@@ -1,8 +1,10 @@
 // CatGame: the stage component. When it wakes it turns the one scene, which holds every
 // opponent and every background, into the stage of the current level: one background, one
 // opponent scaled with the level, an opponent cat coloured by its level group, the player
-// and camera lifted for an animal. Every frame it copies both energies into the bars and
-// derives the game manager's outcome flags afresh.
+// and camera lifted for an animal. It holds the fighters until the game manager says the
+// fight has begun. Every frame it copies both energies into the bars and derives the game
+// manager's outcome flags, until the first frame that decides the stage: from then on the
+// outcome stands.
 #pragma once
 
 #include <cstdint>
@@ -91,9 +93,13 @@ class CatGame : public Behaviour<CatGame> {
   void SetUpAnimal(int group);
   void SetUpCat(int group);
   void SetUpBall();
+  /// Holds every fighter of the stage (no strikes, throws or hurts), or lets them fight.
+  void HoldFight(bool held);
   int level_ = 1;
   float opponentStartEnergy_ = 0;
   float playerStartEnergy_ = 0;
+  bool fightBegun_ = false;
+  bool decided_ = false;
 };
 
 }  // namespace paw

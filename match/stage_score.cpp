@@ -34,13 +34,15 @@ int StageScore::ScoreOf(float taken, float energyLeft, bool cleared, int level) 
 void StageScore::Update() {
   CommonManager* game = commonManager.get();
   const CatGame* stage = catGame.get();
-  // Once settled the score is the one that was saved and reported: it stays as shown.
-  if (!game || !stage || game->stageSettled) return;
+  // The score of the frame that decided the stage stands, as the outcome does: a beaten
+  // rival's parts still falling change nothing.
+  if (!game || !stage || final_) return;
   const float start = stage->OpponentStartEnergy();
   // A rival that starts with no energy to take has been knocked out entirely.
   const float taken = start > 0 ? (start - stage->OpponentEnergy()) / start : 1.0f;
   game->score = ScoreOf(taken, stage->PlayerEnergy(), game->isStageClear, game->level);
   game->unhurt = !(stage->PlayerEnergy() < stage->PlayerStartEnergy());
+  final_ = game->isStageClear || game->isStageFailed;
 }
 
 }  // namespace paw

@@ -24,12 +24,15 @@ class StageScore : public Behaviour<StageScore> {
   int pointsPerEnergyLeft = 10;
 
   /// The score of the energies as they stand, written to the game manager until the stage is
-  /// settled; whether the player's cat is still unhurt, likewise.
+  /// decided; whether the player's cat is still unhurt, likewise.
   void Update() override;
 
   /// The rule on its own: `taken` the share (0 to 1) of the rival's energy taken,
   /// `energyLeft` of the player's cat, `cleared` the stage won at `level`.
   int ScoreOf(float taken, float energyLeft, bool cleared, int level) const;
+
+ private:
+  bool final_ = false;
 };
 
 }  // namespace paw

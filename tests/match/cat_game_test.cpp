@@ -282,58 +282,70 @@ struct OutcomeRow {
   bool failed, clear;
 };
 
-// The rows run one frame each on the same stage, so each flag must follow the energies of
-// its own frame: raised, lowered again, raised by the other side.
+// The energies of the first frame of a stage, and the outcome that frame decides.
 const OutcomeRow kOutcomes[] = {
-    {5, 4, false, false},    {5, 0, false, true},     {5, 4, false, false},    {0, 4, true, false},
+    {5, 4, false, false},    {5, 0, false, true},     {0, 4, true, false},
     {5, -0.5f, false, true}, {0, 0, true, false},      // a tie is a loss
     {-2, -3, true, false},   {kNaN, 4, false, false},  // not a number counts as above 0
-    {5, kNaN, false, false}, {kNaN, -1, false, true}, {-1, kNaN, true, false}, {5, 4, false, false},
+    {5, kNaN, false, false}, {kNaN, -1, false, true}, {-1, kNaN, true, false},
 };
 
 float OnBar(float energy) {
   return energy > 0 ? energy : 0;
 }
 
-TEST_F(CatGameTest, EveryFrameTheFlagsAndBarsFollowThePresentEnergiesAndALossWinsATie) {
+TEST_F(CatGameTest, TheFirstFrameThatBeatsASideDecidesTheStageForGoodAndALossWinsATie) {
   for (int level : {1, 2, 3}) {
-    Stage& s = Load(level);
     SCOPED_TRACE("level " + std::to_string(level));
-    Animal* current = s.game->CurrentAnimal();
-    // Every opponent but this stage's one is beaten, so reading the wrong one shows.
-    float* opponent = nullptr;
-    s.enemy->energy = s.balls->energy = -1;
-    for (Animal* animal : s.animals)
-      animal->energy = -1;
-    switch (s.game->enemyType) {
-      case EnemyType::ENEMY_CAT:
-        opponent = &s.enemy->energy;
-        break;
-      case EnemyType::ENEMY_BALL:
-        opponent = &s.balls->energy;
-        break;
-      default:
-        ASSERT_NE(current, nullptr);
-        opponent = &current->energy;
-    }
-    s.manager->isStageClear = s.manager->isStageFailed = true;
-
     for (const OutcomeRow& row : kOutcomes) {
       SCOPED_TRACE("player " + std::to_string(row.player) + ", opponent " +
                    std::to_string(row.opponent));
+      Stage& s = Load(level);
+      Animal* current = s.game->CurrentAnimal();
+      // Every opponent but this stage's one is beaten, so reading the wrong one shows.
+      float* opponent = nullptr;
+      s.enemy->energy = s.balls->energy = -1;
+      for (Animal* animal : s.animals)
+        animal->energy = -1;
+      switch (s.game->enemyType) {
+        case EnemyType::ENEMY_CAT:
+          opponent = &s.enemy->energy;
+          break;
+        case EnemyType::ENEMY_BALL:
+          opponent = &s.balls->energy;
+          break;
+        default:
+          ASSERT_NE(current, nullptr);
+          opponent = &current->energy;
+      }
+      // Flags the scene left raised are lowered by the first frame that decides nothing.
+      s.manager->isStageClear = s.manager->isStageFailed = true;
+
       s.player->energy = row.player;
       *opponent = row.opponent;
       fixture_.Step();
       EXPECT_EQ(s.manager->isStageFailed, row.failed);
       EXPECT_EQ(s.manager->isStageClear, row.clear);
-      EXPECT_EQ(s.playerBar->value(), OnBar(row.player));
-      EXPECT_EQ(s.enemyBar->value(), OnBar(row.opponent));
-      // Win again in every frame the cat is beaten, and only in those: a state set in this
-      // frame's update has not had a physics step yet.
-      for (Animal* animal : s.animals) {
-        const bool winThisFrame =
-            animal->currentState == AnimalState::Win && animal->stateTime == 0;
-        EXPECT_EQ(winThisFrame, animal == current && row.failed) << animal->gameObject().name;
+
+      // Later frames beat both sides (the rival's falling parts, a ball still in flight): a
+      // decided stage keeps its outcome; an undecided one is decided now, as a tie.
+      const bool decided = row.failed || row.clear;
+      for (int frame = 0; frame < 3; ++frame) {
+        s.player->energy = -1 - static_cast<float>(frame);
+        *opponent = -2;
+        fixture_.Step();
+        EXPECT_EQ(s.manager->isStageFailed, decided ? row.failed : true);
+        EXPECT_EQ(s.manager->isStageClear, decided && row.clear);
+        EXPECT_EQ(s.playerBar->value(), OnBar(s.player->energy));
+        EXPECT_EQ(s.enemyBar->value(), OnBar(*opponent));
+        // Win again in every frame of a lost stage, and only then: a state set in this frame's
+        // update has not had a physics step yet.
+        for (Animal* animal : s.animals) {
+          const bool winThisFrame =
+              animal->currentState == AnimalState::Win && animal->stateTime == 0;
+          EXPECT_EQ(winThisFrame, animal == current && s.manager->isStageFailed)
+              << animal->gameObject().name;
+        }
       }
     }
   }

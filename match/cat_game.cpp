@@ -14,6 +14,9 @@ namespace paw {
 
 namespace {
 
+/// Seconds between two throws at least, however strong the level.
+constexpr float kQuickestThrow = 0.8f;
+
 // The level group picks one of `count` entries, wrapping around; a remainder of a group
 // below zero (only a level below 1 gives one) still lands inside the list.
 std::size_t Pick(int group, std::size_t count) {
@@ -58,11 +61,11 @@ float CatGame::Scaled(float base, float max) const {
   return base + (max - base) * ratio;
 }
 
-float CatGame::LevelEnergyFactor() const {
-  if (opponentEnergyByLevel.empty()) return 1;
-  const std::size_t last = opponentEnergyByLevel.size() - 1;
+float CatGame::LevelStrength() const {
+  if (opponentStrengthByLevel.empty()) return 1;
+  const std::size_t last = opponentStrengthByLevel.size() - 1;
   const std::size_t index = level_ < 1 ? 0 : std::min(static_cast<std::size_t>(level_ - 1), last);
-  const float factor = opponentEnergyByLevel[index];
+  const float factor = opponentStrengthByLevel[index];
   // A factor that is not a positive number would leave the stage unwinnable or won at once.
   return factor > 0 ? factor : 1;
 }
@@ -137,8 +140,8 @@ void CatGame::SetUpAnimal(int group) {
   currentAnimal = animals.empty() ? Ref<Animal>() : animals[Pick(group, animals.size())];
   if (Animal* animal = currentAnimal.get()) {
     animal->gameObject().SetActive(true);
-    animal->energy = Scaled(animalEnergyBase, animalEnergyMax) * LevelEnergyFactor();
-    animal->attackPower = Scaled(animalAttackBase, animalAttackMax);
+    animal->energy = Scaled(animalEnergyBase, animalEnergyMax) * LevelStrength();
+    animal->attackPower = Scaled(animalAttackBase, animalAttackMax) * LevelStrength();
     ShowFull(enemyEnergy, animal->energy);
     // The cat stands at the animal's height; the camera is raised by it.
     if (catPlayer) {
@@ -162,7 +165,7 @@ void CatGame::SetUpCat(int group) {
     catEnemy->SelectColor(static_cast<int>(Pick(group, catEnemy->bodyMaterials.size())));
   catEnemy->gameObject().SetActive(true);
   // The opponent cat's hits cost one point each: it has no attack power to scale.
-  catEnemy->energy = Scaled(enemyCatEnergyBase, enemyCatEnergyMax) * LevelEnergyFactor();
+  catEnemy->energy = Scaled(enemyCatEnergyBase, enemyCatEnergyMax) * LevelStrength();
   ShowFull(enemyEnergy, catEnemy->energy);
 }
 
@@ -173,8 +176,13 @@ void CatGame::SetUpBall() {
   SetActive(ballCamera, true);
   SetActive(mainCamera, false);
   if (ballManager) {
-    ballManager->energy = Scaled(ballEnergyBase, ballEnergyMax) * LevelEnergyFactor();
-    ballManager->attackPower = Scaled(ballAttackBase, ballAttackMax);
+    // More balls, each harder, thrown faster in proportion so the fight lasts about as long;
+    // never more often than a strike can be answered.
+    const float strength = LevelStrength();
+    ballManager->energy = Scaled(ballEnergyBase, ballEnergyMax) * strength;
+    ballManager->attackPower = Scaled(ballAttackBase, ballAttackMax) * strength;
+    ballManager->minSpawnTime = std::max(ballManager->minSpawnTime / strength, kQuickestThrow);
+    ballManager->maxSpawnTime = std::max(ballManager->maxSpawnTime / strength, kQuickestThrow);
     ShowFull(enemyEnergy, ballManager->energy);
   }
 }

@@ -27,7 +27,7 @@
 #include "scenes/game_scene_feedback.h"
 #include "scenes/game_scene_sounds.h"
 #include "scenes/game_screens.h"
-#include "scenes/level_energy_table.h"
+#include "scenes/level_strength_table.h"
 #include "scenes/offline_gold_panel.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
@@ -108,7 +108,7 @@ constexpr TunedField kTunedFields[] = {
 };
 constexpr char kMaxStage[] = "CatGame.maxStage";
 /// Tuning a level: one factor for every level in place of the table.
-constexpr char kLevelEnergyFactor[] = "CatGame.levelEnergyFactor";
+constexpr char kLevelStrength[] = "CatGame.levelStrength";
 
 // The animals' attack odds, each a setting "<Animal>.<field>": an attack starts with chance
 // 1/n in each idle physics step, n drawn once per stage from [min, max). The component's
@@ -152,9 +152,12 @@ void DeclareGameSceneSettings() {
   for (const TunedField& tuned : kTunedFields)
     Settings::Declare(tuned.key, tuned.sceneValue, tuned.help);
   Settings::Declare(kMaxStage, kMaxStageValue, "Level at which the opponents are strongest");
-  Settings::Declare(kLevelEnergyFactor, 0.0f,
-                    "Opponent's energy factor for every level in place of the level table "
-                    "(0: the table; scripts/tune-levels sets it)");
+  Settings::Declare(
+      kLevelStrength, 0.0f,
+      "Rival's strength factor (a cat's energy, an animal's energy and attack, the balls' "
+      "number, harm and pace) for "
+      "every level in place of the level table (0: the table; scripts/tune-levels "
+      "sets it)");
   for (int i = 0; i < kAnimalKindCount; ++i) {
     const AnimalKind kind = AnimalKindAt(i);
     const std::string name(AnimalName(kind));
@@ -261,9 +264,9 @@ void BuildGameScene() {
   for (const TunedField& tuned : kTunedFields)
     stage.*tuned.field = Settings::GetFloat(tuned.key);
   stage.maxStage = Settings::GetInt(kMaxStage);
-  const float everyLevel = Settings::GetFloat(kLevelEnergyFactor);
-  stage.opponentEnergyByLevel =
-      everyLevel > 0 ? std::vector<float>{everyLevel} : LevelEnergyTable();
+  const float everyLevel = Settings::GetFloat(kLevelStrength);
+  stage.opponentStrengthByLevel =
+      everyLevel > 0 ? std::vector<float>{everyLevel} : LevelStrengthTable();
   // After the stage component, so it scores the outcome of the same frame.
   auto& score = GameObject::Create("StageScore").AddComponent<StageScore>();
   score.commonManager = manager;

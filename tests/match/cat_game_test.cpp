@@ -351,6 +351,51 @@ TEST_F(CatGameTest, TheFirstFrameThatBeatsASideDecidesTheStageForGoodAndALossWin
   }
 }
 
+// Until the tap that opens the fight (the game manager's BeginGame) the stage is held: the
+// rival strikes, attacks and throws nothing, and the player's cat takes no hit; from the tap
+// on, the fight runs.
+TEST_F(CatGameTest, NobodyFightsUntilTheTapThatOpensTheFight) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Stage& s = Load(level, {}, [](CatGame& game) {
+      // As eager as a rival gets: it strikes, attacks or throws at every chance.
+      for (const Ref<Animal>& animal : game.animals) {
+        animal->randomMinRange = animal->randomMaxRange = 1;
+        animal->attackAnims = {"Attack"};
+      }
+      game.catEnemy->minAttackRand = game.catEnemy->maxAttackRand = 1;
+      game.ballManager->minSpawnTime = game.ballManager->maxSpawnTime = 0.1f;
+    });
+    const auto rivalActs = [&] {
+      switch (s.game->enemyType) {
+        case EnemyType::ENEMY_CAT:
+          return s.enemy->currentState == CatState::Attack;
+        case EnemyType::ENEMY_ANIMAL:
+          return s.game->CurrentAnimal()->currentState == AnimalState::Attack;
+        default:
+          return FindObjectsOfType<Ball>().size() > 1;  // the template and a thrown ball
+      }
+    };
+    bool acted = false;
+    for (int frame = 0; frame < 200; ++frame) {
+      fixture_.Step();
+      acted = acted || rivalActs();
+    }
+    EXPECT_FALSE(acted) << "the rival waited on the main screen";
+    s.player->Attacked(Collision{}, 3);
+    EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy) << "the player's cat took no hit";
+
+    s.manager->BeginGame();
+    for (int frame = 0; frame < 200 && !acted; ++frame) {
+      fixture_.Step();
+      acted = rivalActs();
+    }
+    EXPECT_TRUE(acted) << "the fight began";
+    s.player->Attacked(Collision{}, 3);
+    EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 3);
+  }
+}
+
 TEST_F(CatGameTest, AStageWithoutBackgroundsAnimalsOrColoursSetsUpTheRest) {
   const Shape empty{.backgrounds = 0, .animals = 0, .colours = 0};
   {

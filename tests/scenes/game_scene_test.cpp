@@ -210,6 +210,42 @@ TEST_F(GameSceneTest, EveryControlOfEveryScreenDoesSomethingAndEveryScreenCanBeL
   }
 }
 
+TEST_F(GameSceneTest, APlayerBrowsingTheMenusIsNotBeatenBeforeTheFight) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    Load(level);
+    Cat* player = nullptr;
+    for (Cat* cat : FindObjectsOfType<Cat>())
+      if (cat->isPlayer) player = cat;
+    ASSERT_NE(player, nullptr);
+    const float energy = player->energy;
+    Click("GarageButton");
+    Simulate(30);
+    EXPECT_EQ(player->energy, energy) << "hurt while in the garage";
+    EXPECT_EQ(Shown(), "GarageUI");
+    Click("GarageBackButton");
+    TapEmptySpace();
+    ASSERT_EQ(Shown(), "InGameUI");
+    Simulate(30);
+    EXPECT_LT(player->energy, energy) << "the fight runs from the tap on";
+  }
+}
+
+TEST_F(GameSceneTest, TheFreeGoldIsNotPaidAgainAfterARestart) {
+  ASSERT_FALSE(Settings::SetFromText("ADManager.isADEnable", "false"));
+  Load(1);
+  Click("freeCoinButton");
+  Step(2);
+  ASSERT_EQ(FindObjectOfType<Shop>()->GetGold(), 300) << "ads off: the free gold is free";
+  ui().RestartGame();
+  Step(2);
+  Click("freeCoinButton");
+  Click("CoinsButton");
+  Click("freeCoinButton2");
+  Step(2);
+  EXPECT_EQ(FindObjectOfType<Shop>()->GetGold(), 300);
+}
+
 TEST_F(GameSceneTest, BackControlsReturnWhereThePlayerCameFrom) {
   Load(1);
   Click("CoinsButton");

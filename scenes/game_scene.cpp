@@ -283,7 +283,7 @@ void BuildGameScene() {
   offers.catGame = stage;
   offers.adManager = ads;
 
-  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe);
+  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe, stage);
   stage.playerEnergy = screens.playerEnergy;
   stage.enemyEnergy = screens.enemyEnergy;
   BuildOfflineGold(*screens.canvas, shop);

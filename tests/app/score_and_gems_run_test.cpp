@@ -28,14 +28,16 @@ class ScoreAndGemsRunTest : public ::testing::Test {
  protected:
   ScoreAndGemsRunTest() {
     // A lost stage: one tap opens the fight, and nobody strikes after it.
-    std::ofstream(dir_ / "in.jsonl") << R"({"frame":10,"tap":[270,700]})" << "\n";
+    std::ofstream(dir_ / "in.jsonl") << R"({"frame":10,"tap":[270,700]})"
+                                     << "\n";
   }
 
   /// One settled stage of `level` in test mode, in the data folder D that the runs share.
   void PlayStage(int level, const std::string& how) {
-    const std::string args = "--headless --stages 1 --frames 20000 --trace t.jsonl --data-dir D"
-                             " --set CommonManager.testLevel=true --set CommonManager.level=" +
-                             std::to_string(level) + " " + how;
+    const std::string args =
+        "--headless --stages 1 --frames 20000 --trace t.jsonl --data-dir D"
+        " --set CommonManager.testLevel=true --set CommonManager.level=" +
+        std::to_string(level) + " " + how;
     ASSERT_EQ(RunGame(dir_, args), 0) << ReadText(dir_ / "err.txt");
     end_.reset();
     reports_ = 0;
@@ -50,8 +52,8 @@ class ScoreAndGemsRunTest : public ::testing::Test {
     return prefs.count(key) ? prefs.at(key) : -1;
   }
   long long Leaderboard() {
-    const auto rows = QueryPairs(dir_ / "D" / "save.db",
-                                 "SELECT leaderboard_id, score FROM leaderboard");
+    const auto rows =
+        QueryPairs(dir_ / "D" / "save.db", "SELECT leaderboard_id, score FROM leaderboard");
     return rows.count("QELVRANKING") ? rows.at("QELVRANKING") : -1;
   }
 

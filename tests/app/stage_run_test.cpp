@@ -109,8 +109,9 @@ TEST_F(StageRunTest, EachOpponentStartsTracedWithTheEnergyItsLevelGaveIt) {
     SCOPED_TRACE(c.kind);
     const std::string sets =
         " --set CommonManager.testLevel=true --set CommonManager.level=" + std::to_string(c.level) +
-        " --set CatGame.maxStage=20 --set CatGame.levelStrength=1 --set CatGame." + c.setting + "Base=" + std::to_string(c.base) +
-        " --set CatGame." + c.setting + "Max=" + std::to_string(c.max);
+        " --set CatGame.maxStage=20 --set CatGame.levelStrength=1 --set CatGame." + c.setting +
+        "Base=" + std::to_string(c.base) + " --set CatGame." + c.setting +
+        "Max=" + std::to_string(c.max);
     fs::remove_all(dir_ / "D");
     ASSERT_EQ(Run("--headless --frames 3 --trace t.jsonl --data-dir D" + sets), 0) << Err();
     std::map<std::string, nlohmann::json> first;

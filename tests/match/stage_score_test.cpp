@@ -8,9 +8,13 @@
 
 #include <limits>
 
+#include "economy/shop.h"
+#include "fighters/animal.h"
+#include "fighters/ball_manager.h"
 #include "fighters/cat.h"
 #include "match/cat_game.h"
 #include "match/common_manager.h"
+#include "services/orvo_google_review.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scene_fixture.h"
 
@@ -114,9 +118,9 @@ TEST(GemRuleTest, EveryFifthLevelAndAWinWithoutAScratchPay) {
     int expected;
   };
   const Case cases[] = {
-      {5, 1, 5, false, 1},  {5, 1, 10, false, 1}, {5, 1, 4, false, 0},     {5, 1, 4, true, 1},
-      {5, 1, 15, true, 2},  {0, 1, 5, false, 0},  {5, 0, 5, true, 1},      {5, -3, 4, true, 0},
-      {5, 1, 0, false, 0},  {5, 1, -5, false, 0}, {3, 1, 9, false, 1},
+      {5, 1, 5, false, 1}, {5, 1, 10, false, 1}, {5, 1, 4, false, 0}, {5, 1, 4, true, 1},
+      {5, 1, 15, true, 2}, {0, 1, 5, false, 0},  {5, 0, 5, true, 1},  {5, -3, 4, true, 0},
+      {5, 1, 0, false, 0}, {5, 1, -5, false, 0}, {3, 1, 9, false, 1},
   };
   for (const Case& c : cases) {
     manager.gemLevelStep = c.step;

@@ -27,8 +27,9 @@ TEST(WindowFitTest, AWindowIsNoTallerThanTheUsableScreenAndKeepsItsShape) {
     const WindowExtent got = FitWindow(c.asked, c.usable, c.top, c.bottom);
     EXPECT_EQ(got.width, c.expected.width) << c.what;
     EXPECT_EQ(got.height, c.expected.height) << c.what;
-    if (got.height != c.asked.height)
+    if (got.height != c.asked.height) {
       EXPECT_NEAR(static_cast<double>(got.width) / got.height, 9.0 / 16.0, 0.005) << c.what;
+    }
   }
 }
 

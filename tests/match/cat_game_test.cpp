@@ -236,6 +236,26 @@ TEST_F(CatGameTest, EachLevelWakesToItsOneBackgroundAndOneOpponentScaledWithTheL
   EXPECT_TRUE(fixture_.errors().empty()) << fixture_.errors().front();
 }
 
+/// The stage's rival has `energy` and (an animal, the balls) `attack`.
+void ExpectRival(const Stage& s, float energy, float attack) {
+  switch (s.game->enemyType) {
+    case EnemyType::ENEMY_BALL:
+      EXPECT_FLOAT_EQ(s.balls->energy, energy);
+      EXPECT_FLOAT_EQ(s.balls->attackPower, attack);
+      break;
+    case EnemyType::ENEMY_ANIMAL:
+      ASSERT_NE(s.game->CurrentAnimal(), nullptr);
+      EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, energy);
+      EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, attack);
+      break;
+    case EnemyType::ENEMY_CAT:
+      EXPECT_FLOAT_EQ(s.enemy->energy, energy);
+      break;
+    case EnemyType::ENEMYTYPE_COUNT:
+      ADD_FAILURE() << "not a stage's type";
+  }
+}
+
 TEST_F(CatGameTest, TheScenesScalingValuesReplaceTheDefaults) {
   struct Case {
     int level;
@@ -258,22 +278,7 @@ TEST_F(CatGameTest, TheScenesScalingValuesReplaceTheDefaults) {
       game.ballAttackBase = 1;
       game.ballAttackMax = 3;
     });
-    switch (s.game->enemyType) {
-      case EnemyType::ENEMY_BALL:
-        EXPECT_FLOAT_EQ(s.balls->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.balls->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_ANIMAL:
-        ASSERT_NE(s.game->CurrentAnimal(), nullptr);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_CAT:
-        EXPECT_FLOAT_EQ(s.enemy->energy, c.energy);
-        break;
-      case EnemyType::ENEMYTYPE_COUNT:
-        ADD_FAILURE() << "not a stage's type";
-    }
+    ExpectRival(s, c.energy, c.attack);
   }
 }
 
@@ -301,22 +306,7 @@ TEST_F(CatGameTest, EachLevelsEntryOfTheStrengthTableMakesItsRivalStrongerOrWeak
       game.ballAttackBase = game.ballAttackMax = 2;
       game.opponentStrengthByLevel = {0.5f, 2, 1.5f, 0};
     });
-    switch (s.game->enemyType) {
-      case EnemyType::ENEMY_BALL:
-        EXPECT_FLOAT_EQ(s.balls->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.balls->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_ANIMAL:
-        ASSERT_NE(s.game->CurrentAnimal(), nullptr);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_CAT:
-        EXPECT_FLOAT_EQ(s.enemy->energy, c.energy);
-        break;
-      case EnemyType::ENEMYTYPE_COUNT:
-        ADD_FAILURE() << "not a stage's type";
-    }
+    ExpectRival(s, c.energy, c.attack);
   }
   // The balls come faster in proportion (the stage's throws are 100 s apart), never quicker
   // than one in 0.8 s.

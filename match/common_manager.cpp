@@ -3,6 +3,7 @@
 // components after it wake. GameEnd settles one stage.
 #include "match/common_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "economy/shop.h"
@@ -80,12 +81,21 @@ void CommonManager::ShowInterstitial() {
   if (ADManager* broker = adManager.get()) broker->ShowInterstitial();
 }
 
+int CommonManager::GemsForClear(int clearedLevel, bool unhurtClear) const {
+  int gems = 0;
+  if (gemLevelStep > 0 && clearedLevel > 0 && clearedLevel % gemLevelStep == 0) gems += 1;
+  if (unhurtClear) gems = SaturatingAdd(gems, std::max(gemsForUnhurtClear, 0));
+  return gems;
+}
+
 bool CommonManager::GameEnd() {
   CommonManager* self = commonManager.get();
   if (self != nullptr && self->isStageClear) {
     const int goldWon = SaturateToInt(std::int64_t{level} * 5 + 95);
     if (shop) shop->GainGold(goldWon);
     if (uiManager) uiManager->ShowGoldWon(goldWon);
+    gemsWon = GemsForClear(level, unhurt);
+    if (shop && gemsWon > 0) shop->GainGem(gemsWon);
     Analytics::NewProgressionEvent(ProgressionStatus::Complete, StageName(level), score);
     ClearLevel();
     stageProgressRatio = PrizeGroupProgress(level, /*cleared=*/true);

@@ -58,6 +58,14 @@ class CommonManager : public Behaviour<CommonManager, LevelSource> {
   /// The prize group's progress, 0 to 1: how many of the five levels of the present prize
   /// group have been cleared. Set at wake-up; shown under the level.
   float stageProgressRatio = 0;
+  /// Written by the stage's score keeper: the player's cat has lost no energy so far.
+  bool unhurt = false;
+  /// Gems: one for every `gemLevelStep`-th level cleared (5, 10, 15 ...), and
+  /// `gemsForUnhurtClear` for a stage won without a scratch.
+  int gemLevelStep = 5;
+  int gemsForUnhurtClear = 1;
+  /// Gems the settled stage paid, for the result screen.
+  int gemsWon = 0;
   /// The tap on the main screen has begun the fight (BeginGame); the stage component holds
   /// the fighters until then.
   bool fightBegun = false;
@@ -88,6 +96,8 @@ class CommonManager : public Behaviour<CommonManager, LevelSource> {
   void ShowScoreboard() {}
   void RateGame() {}
   void ShareGame() {}
+  /// The gems a clear of `level` pays, `unhurtClear` when the cat lost no energy.
+  int GemsForClear(int clearedLevel, bool unhurtClear) const;
 
   const std::string& leaderboardId() const { return LEADERBOARD_ID; }
 

@@ -81,7 +81,8 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
-  if (Input::GetKeyDown(KeyCode::Space)) {
+  // Space, or Esc as on any desktop game.
+  if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Escape)) {
     if (paused)
       ResumeGame();
     else
@@ -226,6 +227,11 @@ void UIManager::ResumeGame() {
   backBeforePause_ = nullptr;
   Time::HoldPause(PauseHolder::Player, false);
   paused = false;
+}
+
+void UIManager::QuitGame() {
+  LeaveStage();
+  Application::Quit();
 }
 
 void UIManager::LeaveStage() {

@@ -103,6 +103,9 @@ class UIManager : public Behaviour<UIManager, StageScreens> {
   /// Settles a decided stage first, lets go of the stage's pauses, then the game manager
   /// reloads the scene.
   void RestartGame();
+  /// Ends the game from the pause screen: a decided stage is settled first, then the
+  /// application quits (the save is flushed on the way out).
+  void QuitGame();
   /// Back to the screen shown before this one, when there was one.
   void BackToEXScene();
   void OnSaveMeFree();

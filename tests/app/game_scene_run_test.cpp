@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/game_run.h"
-#include "tests/support/saved_prefs.h"
+#include "tests/support/save_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
@@ -32,7 +32,7 @@ TEST_F(GameSceneRunTest, AFreshRunSavesTheDefaultsAndSendsOneStartEventAndASecon
       {"Level", 1}, {"BestScore", 0},  {"BestDistScore", 0}, {"Gold", 0},
       {"Gem", 0},   {"PrizeIndex", 1}, {"GoogleRateDone", 4}};
   ASSERT_EQ(Run("--headless --frames 5 --data-dir D"), 0) << err();
-  std::map<std::string, int> first = SavedPrefs(dir_ / "D" / "save.db");
+  std::map<std::string, long long> first = Prefs(dir_ / "D" / "save.db");
   for (const auto& [key, value] : expected) {
     ASSERT_TRUE(first.count(key)) << key;
     EXPECT_EQ(first[key], value) << key;
@@ -46,7 +46,7 @@ TEST_F(GameSceneRunTest, AFreshRunSavesTheDefaultsAndSendsOneStartEventAndASecon
   EXPECT_TRUE(events[0].contains("session"));
 
   ASSERT_EQ(Run("--headless --frames 5 --data-dir D"), 0) << err();
-  std::map<std::string, int> second = SavedPrefs(dir_ / "D" / "save.db");
+  std::map<std::string, long long> second = Prefs(dir_ / "D" / "save.db");
   for (const auto& [key, value] : expected)
     EXPECT_EQ(second[key], value) << key;
   EXPECT_EQ(second.size(), first.size());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/game_run.h"
-#include "tests/support/saved_prefs.h"
+#include "tests/support/save_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
@@ -86,7 +86,7 @@ TEST_F(StageRunTest, FiveAutoplayedStagesAreTracedAndSavedAsTheySettled) {
     if (clear) ++expectedLevel;
   }
 
-  const auto prefs = SavedPrefs(dir_ / "D" / "save.db");
+  const auto prefs = Prefs(dir_ / "D" / "save.db");
   ASSERT_TRUE(prefs.count("Level") && prefs.count("Gold"));
   EXPECT_EQ(prefs.at("Level"), 1 + clears);
   EXPECT_EQ(prefs.at("Gold"), gold) << "a fresh wallet holds exactly the gold won";
@@ -109,8 +109,9 @@ TEST_F(StageRunTest, EachOpponentStartsTracedWithTheEnergyItsLevelGaveIt) {
     SCOPED_TRACE(c.kind);
     const std::string sets =
         " --set CommonManager.testLevel=true --set CommonManager.level=" + std::to_string(c.level) +
-        " --set CatGame.maxStage=20 --set CatGame." + c.setting + "Base=" + std::to_string(c.base) +
-        " --set CatGame." + c.setting + "Max=" + std::to_string(c.max);
+        " --set CatGame.maxStage=20 --set CatGame.levelStrength=1 --set CatGame." + c.setting +
+        "Base=" + std::to_string(c.base) + " --set CatGame." + c.setting +
+        "Max=" + std::to_string(c.max);
     fs::remove_all(dir_ / "D");
     ASSERT_EQ(Run("--headless --frames 3 --trace t.jsonl --data-dir D" + sets), 0) << Err();
     std::map<std::string, nlohmann::json> first;

@@ -236,6 +236,26 @@ TEST_F(CatGameTest, EachLevelWakesToItsOneBackgroundAndOneOpponentScaledWithTheL
   EXPECT_TRUE(fixture_.errors().empty()) << fixture_.errors().front();
 }
 
+/// The stage's rival has `energy` and (an animal, the balls) `attack`.
+void ExpectRival(const Stage& s, float energy, float attack) {
+  switch (s.game->enemyType) {
+    case EnemyType::ENEMY_BALL:
+      EXPECT_FLOAT_EQ(s.balls->energy, energy);
+      EXPECT_FLOAT_EQ(s.balls->attackPower, attack);
+      break;
+    case EnemyType::ENEMY_ANIMAL:
+      ASSERT_NE(s.game->CurrentAnimal(), nullptr);
+      EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, energy);
+      EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, attack);
+      break;
+    case EnemyType::ENEMY_CAT:
+      EXPECT_FLOAT_EQ(s.enemy->energy, energy);
+      break;
+    case EnemyType::ENEMYTYPE_COUNT:
+      ADD_FAILURE() << "not a stage's type";
+  }
+}
+
 TEST_F(CatGameTest, TheScenesScalingValuesReplaceTheDefaults) {
   struct Case {
     int level;
@@ -258,22 +278,46 @@ TEST_F(CatGameTest, TheScenesScalingValuesReplaceTheDefaults) {
       game.ballAttackBase = 1;
       game.ballAttackMax = 3;
     });
-    switch (s.game->enemyType) {
-      case EnemyType::ENEMY_BALL:
-        EXPECT_FLOAT_EQ(s.balls->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.balls->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_ANIMAL:
-        ASSERT_NE(s.game->CurrentAnimal(), nullptr);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_CAT:
-        EXPECT_FLOAT_EQ(s.enemy->energy, c.energy);
-        break;
-      case EnemyType::ENEMYTYPE_COUNT:
-        ADD_FAILURE() << "not a stage's type";
-    }
+    ExpectRival(s, c.energy, c.attack);
+  }
+}
+
+TEST_F(CatGameTest, EachLevelsEntryOfTheStrengthTableMakesItsRivalStrongerOrWeaker) {
+  struct Case {
+    const char* what;
+    int level;
+    float energy, attack;
+  };
+  // Flat values (10 energy, 2 attack) and the table {0.5, 2, 1.5, 0}.
+  const Case cases[] = {
+      {"a cat at half strength", 1, 5, 0},
+      {"balls twice as many and twice as hard", 2, 20, 4},
+      {"an animal one and a half times as strong", 3, 15, 3},
+      {"a factor of 0 counts as none", 4, 10, 0},
+      {"levels past the table take its last entry", 7, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage& s = Load(c.level, {}, [](CatGame& game) {
+      game.enemyCatEnergyBase = game.enemyCatEnergyMax = 10;
+      game.animalEnergyBase = game.animalEnergyMax = 10;
+      game.ballEnergyBase = game.ballEnergyMax = 10;
+      game.animalAttackBase = game.animalAttackMax = 2;
+      game.ballAttackBase = game.ballAttackMax = 2;
+      game.opponentStrengthByLevel = {0.5f, 2, 1.5f, 0};
+    });
+    ExpectRival(s, c.energy, c.attack);
+  }
+  // The balls come faster in proportion (the stage's throws are 100 s apart), never quicker
+  // than one in 0.8 s.
+  struct Pace {
+    float strength, seconds;
+  };
+  for (const Pace& p : {Pace{2, 50}, Pace{0.5f, 200}, Pace{1000, 0.8f}}) {
+    SCOPED_TRACE(p.strength);
+    Stage& s = Load(2, {}, [p](CatGame& game) { game.opponentStrengthByLevel = {p.strength}; });
+    EXPECT_FLOAT_EQ(s.balls->minSpawnTime, p.seconds);
+    EXPECT_FLOAT_EQ(s.balls->maxSpawnTime, p.seconds);
   }
 }
 

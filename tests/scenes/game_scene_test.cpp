@@ -184,6 +184,7 @@ TEST_F(GameSceneTest, EveryControlOfEveryScreenDoesSomethingAndEveryScreenCanBeL
       const int gold = shop->GetGold();
       const int view = ui().CurrentView();
       const bool muted = Audio::muted();
+      const bool quitting = runtime().quitRequested();
       Click(control);
       if (Reloaded()) {
         leaves = true;
@@ -192,9 +193,10 @@ TEST_F(GameSceneTest, EveryControlOfEveryScreenDoesSomethingAndEveryScreenCanBeL
       const bool moved = Shown() != route.screen;
       EXPECT_NE(Shown(), "") << control << " on " << route.screen << " left no screen shown";
       leaves |= moved;
-      // What a player sees or hears: another screen, the gold, the view, the sound.
-      const bool changed =
-          moved || shop->GetGold() != gold || ui().CurrentView() != view || Audio::muted() != muted;
+      // What a player sees or hears: another screen, the gold, the view, the sound, the game
+      // ending.
+      const bool changed = moved || shop->GetGold() != gold || ui().CurrentView() != view ||
+                           Audio::muted() != muted || runtime().quitRequested() != quitting;
       EXPECT_TRUE(changed) << control << " on " << route.screen << " did nothing a player sees";
     }
     EXPECT_TRUE(leaves) << "no control leaves " << route.screen;

@@ -126,7 +126,8 @@ int RunGame(const AppOptions& options) {
   std::optional<Autoplayer> autoplayer;
   if (options.autoplay)
     autoplayer.emplace(runtime,
-                       static_cast<std::uint32_t>(Settings::GetInt(Autoplayer::kSeedSetting)));
+                       static_cast<std::uint32_t>(Settings::GetInt(Autoplayer::kSeedSetting)),
+                       Settings::GetFloat(Autoplayer::kTapRateSetting));
   // The run ends after the frame in which the last asked-for stage was settled.
   std::optional<StageLimit> stageLimit;
   if (options.stages) stageLimit.emplace(runtime, *options.stages);

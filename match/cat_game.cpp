@@ -2,6 +2,7 @@
 // outcome, derived again every frame from the two energies.
 #include "match/cat_game.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -9,10 +10,14 @@
 #include "fighters/ball_manager.h"
 #include "fighters/cat.h"
 #include "match/common_manager.h"
+#include "match/scene_wiring.h"
 
 namespace paw {
 
 namespace {
+
+/// Seconds between two throws at least, however strong the level.
+constexpr float kQuickestThrow = 0.8f;
 
 // The level group picks one of `count` entries, wrapping around; a remainder of a group
 // below zero (only a level below 1 gives one) still lands inside the list.
@@ -62,6 +67,15 @@ std::size_t CatGame::BackgroundIndex(int level, std::size_t count) {
   return Pick((level - 1) / 3, count);
 }
 
+float CatGame::LevelStrength() const {
+  if (opponentStrengthByLevel.empty()) return 1;
+  const std::size_t last = opponentStrengthByLevel.size() - 1;
+  const std::size_t index = level_ < 1 ? 0 : std::min(static_cast<std::size_t>(level_ - 1), last);
+  const float factor = opponentStrengthByLevel[index];
+  // A factor that is not a positive number would leave the stage unwinnable or won at once.
+  return factor > 0 ? factor : 1;
+}
+
 void CatGame::Awake() {
   if (commonManager) {
     level_ = commonManager->level;
@@ -70,6 +84,14 @@ void CatGame::Awake() {
     level_ = 1;
   }
 
+  CheckWiring("CatGame", {{"playerEnergy", bool(playerEnergy)},
+                          {"enemyEnergy", bool(enemyEnergy)},
+                          {"catPlayer", bool(catPlayer)},
+                          {"catEnemy", bool(catEnemy)},
+                          {"ballManager", bool(ballManager)},
+                          {"camera", bool(camera)},
+                          {"mainCamera", bool(mainCamera)},
+                          {"ballCamera", bool(ballCamera)}});
   SetActive(ballCamera, false);
   SetActive(mainCamera, true);
   for (const Ref<Animal>& animal : animals)
@@ -86,7 +108,10 @@ void CatGame::Awake() {
   }
   SetActive(ballManager, false);
   // The player's energy is the scene's, whatever the level.
-  if (catPlayer) ShowFull(playerEnergy, catPlayer->energy);
+  if (catPlayer) {
+    playerStartEnergy_ = catPlayer->energy;
+    ShowFull(playerEnergy, catPlayer->energy);
+  }
 
   const int kinds = static_cast<int>(EnemyType::ENEMYTYPE_COUNT);
   enemyType = static_cast<EnemyType>((level_ % kinds + kinds) % kinds);
@@ -103,17 +128,39 @@ void CatGame::Awake() {
     case EnemyType::ENEMYTYPE_COUNT:
       break;
   }
+  opponentStartEnergy_ = OpponentEnergy();
   // The stage waits on the main screen: nobody strikes, throws or is hurt until the tap that
   // opens the fight.
   HoldFight(!(commonManager && commonManager->fightBegun));
+}
+
+float CatGame::OpponentEnergy() const {
+  switch (enemyType) {
+    case EnemyType::ENEMY_ANIMAL:
+      if (const Animal* animal = currentAnimal.get()) return animal->energy;
+      break;
+    case EnemyType::ENEMY_BALL:
+      if (const BallManager* balls = ballManager.get()) return balls->energy;
+      break;
+    case EnemyType::ENEMY_CAT:
+      if (const Cat* cat = catEnemy.get()) return cat->energy;
+      break;
+    case EnemyType::ENEMYTYPE_COUNT:
+      break;
+  }
+  return opponentStartEnergy_;
+}
+
+float CatGame::PlayerEnergy() const {
+  return catPlayer ? catPlayer->energy : playerStartEnergy_;
 }
 
 void CatGame::SetUpAnimal(int group) {
   currentAnimal = animals.empty() ? Ref<Animal>() : animals[Pick(group, animals.size())];
   if (Animal* animal = currentAnimal.get()) {
     animal->gameObject().SetActive(true);
-    animal->energy = Scaled(animalEnergyBase, animalEnergyMax);
-    animal->attackPower = Scaled(animalAttackBase, animalAttackMax);
+    animal->energy = Scaled(animalEnergyBase, animalEnergyMax) * LevelStrength();
+    animal->attackPower = Scaled(animalAttackBase, animalAttackMax) * LevelStrength();
     ShowFull(enemyEnergy, animal->energy);
     // The cat stands at the animal's height; the camera is raised by it.
     if (catPlayer) {
@@ -137,7 +184,7 @@ void CatGame::SetUpCat(int group) {
     catEnemy->SelectColor(static_cast<int>(Pick(group, catEnemy->bodyMaterials.size())));
   catEnemy->gameObject().SetActive(true);
   // The opponent cat's hits cost one point each: it has no attack power to scale.
-  catEnemy->energy = Scaled(enemyCatEnergyBase, enemyCatEnergyMax);
+  catEnemy->energy = Scaled(enemyCatEnergyBase, enemyCatEnergyMax) * LevelStrength();
   ShowFull(enemyEnergy, catEnemy->energy);
 }
 
@@ -148,8 +195,13 @@ void CatGame::SetUpBall() {
   SetActive(ballCamera, true);
   SetActive(mainCamera, false);
   if (ballManager) {
-    ballManager->energy = Scaled(ballEnergyBase, ballEnergyMax);
-    ballManager->attackPower = Scaled(ballAttackBase, ballAttackMax);
+    // More balls, each harder, thrown faster in proportion so the fight lasts about as long;
+    // never more often than a strike can be answered.
+    const float strength = LevelStrength();
+    ballManager->energy = Scaled(ballEnergyBase, ballEnergyMax) * strength;
+    ballManager->attackPower = Scaled(ballAttackBase, ballAttackMax) * strength;
+    ballManager->minSpawnTime = std::max(ballManager->minSpawnTime / strength, kQuickestThrow);
+    ballManager->maxSpawnTime = std::max(ballManager->maxSpawnTime / strength, kQuickestThrow);
     ShowFull(enemyEnergy, ballManager->energy);
   }
 }
@@ -204,6 +256,9 @@ void CatGame::Update() {
   else if (hasOpponent && IsBeaten(opponent))
     commonManager->isStageClear = true;
   decided_ = commonManager->isStageFailed || commonManager->isStageClear;
+  // The winner stands: the rival's falling parts and the balls still in flight no longer hurt
+  // a cat that has won.
+  if (commonManager->isStageClear && catPlayer) catPlayer->fightBegun = false;
 }
 
 void CatGame::HoldFight(bool held) {

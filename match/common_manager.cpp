@@ -3,9 +3,11 @@
 // components after it wake. GameEnd settles one stage.
 #include "match/common_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "economy/shop.h"
+#include "match/stage_screens.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/game_services.h"
@@ -38,7 +40,7 @@ float CommonManager::PrizeGroupProgress(int level, bool cleared) {
 void CommonManager::Awake() {
   commonManager = this;
   shop = FindObjectOfType<Shop>();
-  uiManager = FindObjectOfType<UIManager>();
+  uiManager = FindObjectOfType<StageScreens>();
 
   if (!Store::HasKey(bestScoreName)) Store::SetInt(bestScoreName, 0);
   if (!Store::HasKey(kBestDistScore)) Store::SetInt(kBestDistScore, 0);
@@ -84,12 +86,21 @@ void CommonManager::ShowInterstitial() {
   if (ADManager* broker = adManager.get()) broker->ShowInterstitial();
 }
 
+int CommonManager::GemsForClear(int clearedLevel, bool unhurtClear) const {
+  int gems = 0;
+  if (gemLevelStep > 0 && clearedLevel > 0 && clearedLevel % gemLevelStep == 0) gems += 1;
+  if (unhurtClear) gems = SaturatingAdd(gems, std::max(gemsForUnhurtClear, 0));
+  return gems;
+}
+
 bool CommonManager::GameEnd() {
   CommonManager* self = commonManager.get();
   if (self != nullptr && self->isStageClear) {
     const int goldWon = SaturateToInt(std::int64_t{level} * 5 + 95);
     if (shop) shop->GainGold(goldWon);
-    if (uiManager && uiManager->gainGold) uiManager->gainGold->text = std::to_string(goldWon);
+    if (uiManager) uiManager->ShowGoldWon(goldWon);
+    gemsWon = GemsForClear(level, unhurt);
+    if (shop && gemsWon > 0) shop->GainGem(gemsWon);
     Analytics::NewProgressionEvent(ProgressionStatus::Complete, StageName(level), score);
     ClearLevel();
     stageProgressRatio = PrizeGroupProgress(level, /*cleared=*/true);

@@ -6,19 +6,17 @@
 
 #include <string>
 
+#include "fighters/level_source.h"
 #include "platform/engine.h"
-// Complete here, not declared: every file that makes a game manager copies its reference to
-// the screen manager, and that copy needs the class.
-#include "screens/ui_manager.h"
-// The same for the ad broker.
-#include "services/ad_manager.h"
 
 namespace paw {
 
-class Shop;
+class ADManager;
 class OrvoGoogleReview;
+class Shop;
+class StageScreens;
 
-class CommonManager : public Behaviour<CommonManager> {
+class CommonManager : public Behaviour<CommonManager, LevelSource> {
  public:
   /// The scene every stage is played in; Restart loads it again.
   static constexpr char kGameScene[] = "GameScene";
@@ -49,7 +47,7 @@ class CommonManager : public Behaviour<CommonManager> {
 
  private:
   /// The one screen manager, found at wake-up; it shows the gold a cleared stage won.
-  Ref<UIManager> uiManager;
+  Ref<StageScreens> uiManager;
 
  public:
   /// The ad broker, asked for an interstitial at every stage end.
@@ -60,12 +58,22 @@ class CommonManager : public Behaviour<CommonManager> {
   /// The prize group's progress, 0 to 1: how many of the five levels of the present prize
   /// group have been cleared. Set at wake-up; shown under the level.
   float stageProgressRatio = 0;
+  /// Written by the stage's score keeper: the player's cat has lost no energy so far.
+  bool unhurt = false;
+  /// Gems: one for every `gemLevelStep`-th level cleared (5, 10, 15 ...), and
+  /// `gemsForUnhurtClear` for a stage won without a scratch.
+  int gemLevelStep = 5;
+  int gemsForUnhurtClear = 1;
+  /// Gems the settled stage paid, for the result screen.
+  int gemsWon = 0;
   /// The tap on the main screen has begun the fight (BeginGame); the stage component holds
   /// the fighters until then.
   bool fightBegun = false;
 
   void Awake() override;
   void Start() override;
+  /// `level`, for the fighters that read it.
+  int CurrentLevel() const override { return level; }
 
   /// The level Awake will set: the scene's in test mode, else the stored one (1 when none is
   /// stored yet). Read only, so that a scene builder can build for the stage to come.
@@ -91,6 +99,8 @@ class CommonManager : public Behaviour<CommonManager> {
   void ShowScoreboard() {}
   void RateGame() {}
   void ShareGame() {}
+  /// The gems a clear of `level` pays, `unhurtClear` when the cat lost no energy.
+  int GemsForClear(int clearedLevel, bool unhurtClear) const;
 
   const std::string& leaderboardId() const { return LEADERBOARD_ID; }
 

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/reward_time.h"
 #include "economy/shop.h"
 #include "fighters/animal.h"
 #include "fighters/ball_manager.h"
 #include "fighters/cat.h"
 #include "match/cat_game.h"
 #include "match/common_manager.h"
+#include "match/scene_wiring.h"
 #include "screens/save_me_ui.h"
 #include "screens/ui_manager.h"
 
@@ -28,6 +30,15 @@ std::optional<float> OfferRewards::CarriedEnergy(int level) {
 }
 
 void OfferRewards::Awake() {
+  // No ad broker is a scene of its own (the offers are free); the rest is broken wiring.
+  CheckWiring("OfferRewards", {{"commonManager", bool(commonManager)},
+                               {"uiManager", bool(uiManager)},
+                               {"shop", bool(shop)},
+                               {"catGame", bool(catGame)},
+                               {"countdown", bool(countdown)},
+                               {"resultUI", bool(resultUI)},
+                               {"noticeUI", bool(noticeUI)},
+                               {"notice", bool(notice)}});
   const CommonManager* manager = commonManager.get();
   if (!manager) return;
   // A continue carries over to the very next load only, and only to the stage it was for.
@@ -68,6 +79,8 @@ void OfferRewards::OfferFreeRewards() {
 }
 
 void OfferRewards::TakeFreeGold() {
+  // Taken less than 150 s ago, in this stage or an earlier one: its buttons are hidden.
+  if (RewardTime::FreeGoldTaken()) return;
   ADManagerForThisGame* broker = adManager.get();
   if (!broker) {
     GrantFreeGold();
@@ -124,6 +137,8 @@ void OfferRewards::ShowNotice(std::string_view text) {
 }
 
 void OfferRewards::GrantFreeGold() {
+  // An answer that comes after the gold was taken another way grants nothing more.
+  if (RewardTime::FreeGoldTaken()) return;
   if (UIManager* ui = uiManager.get()) ui->OnFreeCoin();
   if (CommonManager* manager = commonManager.get()) manager->SuccessFreeGem();
 }

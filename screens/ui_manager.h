@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "match/stage_screens.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -17,7 +18,7 @@ namespace paw {
 class CommonManager;
 class Shop;
 
-class UIManager : public Behaviour<UIManager> {
+class UIManager : public Behaviour<UIManager, StageScreens> {
  public:
   Ref<CommonManager> commonManager;
   /// Replaced at start by the one wallet of the scene.
@@ -102,6 +103,9 @@ class UIManager : public Behaviour<UIManager> {
   /// Settles a decided stage first, lets go of the stage's pauses, then the game manager
   /// reloads the scene.
   void RestartGame();
+  /// Ends the game from the pause screen: a decided stage is settled first, then the
+  /// application quits (the save is flushed on the way out).
+  void QuitGame();
   /// Back to the screen shown before this one, when there was one.
   void BackToEXScene();
   void OnSaveMeFree();
@@ -109,7 +113,9 @@ class UIManager : public Behaviour<UIManager> {
   void OnSaveMeCoin(int newNeedCoin);
   void NoThanks() {}
   /// Called by the game manager when a bought continue completes.
-  void ContinueGame() {}
+  void ContinueGame() override {}
+  /// The game manager's gold for a cleared stage, in the gained-gold text.
+  void ShowGoldWon(int gold) override;
   /// Hides the free-gold buttons for 150 s of real time; pays nothing itself.
   void OnFreeCoin();
   void OnNeedCoin();

@@ -134,7 +134,8 @@ TEST(KeptPress, APressWaitsForTheNextStepAndIsSeenOnce) {
     fresh.SetFrameDelta(c.dt);
     auto& reader = fresh.Spawn<StepPressReader>("Reader");
     for (int frame = 0; frame < 300; ++frame) {
-      if (frame % 30 == 0) fresh.runtime().nextInput().pointerDown = true;
+      // 31 frames apart: the presses fall on every phase of the steps against the frames.
+      if (frame % 31 == 0) fresh.runtime().nextInput().pointerDown = true;
       fresh.Step();
     }
     EXPECT_EQ(reader.seen, 10);

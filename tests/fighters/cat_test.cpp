@@ -143,8 +143,9 @@ TEST_F(CatTest, FortyWellSpacedTapsGiveFortyStrikesAtAnyFrameRate) {
     SCOPED_TRACE(fps);
     scene.SetFrameDelta(1.0 / fps);
     StepUntilNormal();
-    // Half a second apart: time for a strike (0.18 s) and more.
-    const int spacing = fps / 2;
+    // About half a second apart, time for a strike (0.18 s) and more; one frame more than
+    // that, so the taps fall on every phase of the steps against the frames.
+    const int spacing = fps / 2 + 1;
     int strikes = 0;
     bool striking = false;
     for (int frame = 0; frame < 40 * spacing; ++frame) {

@@ -236,6 +236,26 @@ TEST_F(CatGameTest, EachLevelWakesToItsOneBackgroundAndOneOpponentScaledWithTheL
   EXPECT_TRUE(fixture_.errors().empty()) << fixture_.errors().front();
 }
 
+/// The stage's rival has `energy` and (an animal, the balls) `attack`.
+void ExpectRival(const Stage& s, float energy, float attack) {
+  switch (s.game->enemyType) {
+    case EnemyType::ENEMY_BALL:
+      EXPECT_FLOAT_EQ(s.balls->energy, energy);
+      EXPECT_FLOAT_EQ(s.balls->attackPower, attack);
+      break;
+    case EnemyType::ENEMY_ANIMAL:
+      ASSERT_NE(s.game->CurrentAnimal(), nullptr);
+      EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, energy);
+      EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, attack);
+      break;
+    case EnemyType::ENEMY_CAT:
+      EXPECT_FLOAT_EQ(s.enemy->energy, energy);
+      break;
+    case EnemyType::ENEMYTYPE_COUNT:
+      ADD_FAILURE() << "not a stage's type";
+  }
+}
+
 TEST_F(CatGameTest, TheScenesScalingValuesReplaceTheDefaults) {
   struct Case {
     int level;
@@ -258,22 +278,46 @@ TEST_F(CatGameTest, TheScenesScalingValuesReplaceTheDefaults) {
       game.ballAttackBase = 1;
       game.ballAttackMax = 3;
     });
-    switch (s.game->enemyType) {
-      case EnemyType::ENEMY_BALL:
-        EXPECT_FLOAT_EQ(s.balls->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.balls->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_ANIMAL:
-        ASSERT_NE(s.game->CurrentAnimal(), nullptr);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_CAT:
-        EXPECT_FLOAT_EQ(s.enemy->energy, c.energy);
-        break;
-      case EnemyType::ENEMYTYPE_COUNT:
-        ADD_FAILURE() << "not a stage's type";
-    }
+    ExpectRival(s, c.energy, c.attack);
+  }
+}
+
+TEST_F(CatGameTest, EachLevelsEntryOfTheStrengthTableMakesItsRivalStrongerOrWeaker) {
+  struct Case {
+    const char* what;
+    int level;
+    float energy, attack;
+  };
+  // Flat values (10 energy, 2 attack) and the table {0.5, 2, 1.5, 0}.
+  const Case cases[] = {
+      {"a cat at half strength", 1, 5, 0},
+      {"balls twice as many and twice as hard", 2, 20, 4},
+      {"an animal one and a half times as strong", 3, 15, 3},
+      {"a factor of 0 counts as none", 4, 10, 0},
+      {"levels past the table take its last entry", 7, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage& s = Load(c.level, {}, [](CatGame& game) {
+      game.enemyCatEnergyBase = game.enemyCatEnergyMax = 10;
+      game.animalEnergyBase = game.animalEnergyMax = 10;
+      game.ballEnergyBase = game.ballEnergyMax = 10;
+      game.animalAttackBase = game.animalAttackMax = 2;
+      game.ballAttackBase = game.ballAttackMax = 2;
+      game.opponentStrengthByLevel = {0.5f, 2, 1.5f, 0};
+    });
+    ExpectRival(s, c.energy, c.attack);
+  }
+  // The balls come faster in proportion (the stage's throws are 100 s apart), never quicker
+  // than one in 0.8 s.
+  struct Pace {
+    float strength, seconds;
+  };
+  for (const Pace& p : {Pace{2, 50}, Pace{0.5f, 200}, Pace{1000, 0.8f}}) {
+    SCOPED_TRACE(p.strength);
+    Stage& s = Load(2, {}, [p](CatGame& game) { game.opponentStrengthByLevel = {p.strength}; });
+    EXPECT_FLOAT_EQ(s.balls->minSpawnTime, p.seconds);
+    EXPECT_FLOAT_EQ(s.balls->maxSpawnTime, p.seconds);
   }
 }
 
@@ -351,6 +395,64 @@ TEST_F(CatGameTest, TheFirstFrameThatBeatsASideDecidesTheStageForGoodAndALossWin
   }
 }
 
+// Until the tap that opens the fight (the game manager's BeginGame) the stage is held: the
+// rival strikes, attacks and throws nothing, and the player's cat takes no hit; from the tap
+// on, the fight runs.
+TEST_F(CatGameTest, NobodyFightsUntilTheTapThatOpensTheFight) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Stage& s = Load(level, {}, [](CatGame& game) {
+      // As eager as a rival gets: it strikes, attacks or throws at every chance.
+      for (const Ref<Animal>& animal : game.animals) {
+        animal->randomMinRange = animal->randomMaxRange = 1;
+        animal->attackAnims = {"Attack"};
+      }
+      game.catEnemy->minAttackRand = game.catEnemy->maxAttackRand = 1;
+      game.ballManager->minSpawnTime = game.ballManager->maxSpawnTime = 0.1f;
+    });
+    const auto rivalActs = [&] {
+      switch (s.game->enemyType) {
+        case EnemyType::ENEMY_CAT:
+          return s.enemy->currentState == CatState::Attack;
+        case EnemyType::ENEMY_ANIMAL:
+          return s.game->CurrentAnimal()->currentState == AnimalState::Attack;
+        default:
+          return FindObjectsOfType<Ball>().size() > 1;  // the template and a thrown ball
+      }
+    };
+    bool acted = false;
+    for (int frame = 0; frame < 200; ++frame) {
+      fixture_.Step();
+      acted = acted || rivalActs();
+    }
+    EXPECT_FALSE(acted) << "the rival waited on the main screen";
+    s.player->Attacked(Collision{}, 3);
+    EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy) << "the player's cat took no hit";
+
+    s.manager->BeginGame();
+    for (int frame = 0; frame < 200 && !acted; ++frame) {
+      fixture_.Step();
+      acted = rivalActs();
+    }
+    EXPECT_TRUE(acted) << "the fight began";
+    s.player->Attacked(Collision{}, 3);
+    EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 3);
+  }
+}
+
+TEST_F(CatGameTest, ACatThatHasWonTakesNoMoreHits) {
+  Stage& s = Load(1);
+  s.manager->BeginGame();
+  fixture_.Step();
+  s.player->Attacked(Collision{}, 2);
+  ASSERT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 2) << "the fight is on";
+  s.enemy->energy = 0;
+  fixture_.Step();
+  ASSERT_TRUE(s.manager->isStageClear);
+  s.player->Attacked(Collision{}, 2);  // a falling part of the beaten rival
+  EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 2);
+}
+
 TEST_F(CatGameTest, AStageWithoutBackgroundsAnimalsOrColoursSetsUpTheRest) {
   const Shape empty{.backgrounds = 0, .animals = 0, .colours = 0};
   {
@@ -382,7 +484,7 @@ TEST_F(CatGameTest, AStageWithoutBackgroundsAnimalsOrColoursSetsUpTheRest) {
   EXPECT_TRUE(fixture_.errors().empty()) << fixture_.errors().front();
 }
 
-TEST_F(CatGameTest, AStageComponentWithoutReferencesRunsAndOnlyTheMissingManagerIsReported) {
+TEST_F(CatGameTest, AStageComponentWithoutReferencesRunsAndEachMissingOneIsReportedOnce) {
   CommonManager* manager = nullptr;
   CatGame* game = nullptr;
   fixture_.store().SetInt("Level", 2);
@@ -396,13 +498,22 @@ TEST_F(CatGameTest, AStageComponentWithoutReferencesRunsAndOnlyTheMissingManager
   fixture_.Step(2);
   EXPECT_FALSE(manager->isStageClear) << "no fighters, no outcome";
   EXPECT_FALSE(manager->isStageFailed);
-  EXPECT_TRUE(fixture_.errors().empty());
+  const std::vector<std::string> missing = {"CatGame.playerEnergy is not wired in the scene",
+                                            "CatGame.enemyEnergy is not wired in the scene",
+                                            "CatGame.catPlayer is not wired in the scene",
+                                            "CatGame.catEnemy is not wired in the scene",
+                                            "CatGame.ballManager is not wired in the scene",
+                                            "CatGame.camera is not wired in the scene",
+                                            "CatGame.mainCamera is not wired in the scene",
+                                            "CatGame.ballCamera is not wired in the scene"};
+  EXPECT_EQ(fixture_.errors(), missing) << "one line each, once";
 
   fixture_.LoadScene("CatGameTest.NoManager",
                      [&] { game = &GameObject::Create("CatGame").AddComponent<CatGame>(); });
   fixture_.Step(2);
   EXPECT_EQ(game->enemyType, EnemyType::ENEMY_CAT) << "set up as level 1";
-  EXPECT_EQ(fixture_.errors().size(), 1u);
+  ASSERT_EQ(fixture_.errors().size(), 2 * missing.size() + 1);
+  EXPECT_NE(fixture_.errors()[missing.size()].find("no game manager"), std::string::npos);
 }
 
 }  // namespace

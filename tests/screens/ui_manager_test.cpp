@@ -127,6 +127,8 @@ struct PauseCase {
   const char* screen;
   std::function<void(ScreenScene&)> go;
   bool byKey;
+  /// Space, or Esc as on any desktop game.
+  KeyCode key = KeyCode::Space;
 };
 
 class UIManagerPause : public ::testing::TestWithParam<PauseCase> {};
@@ -138,7 +140,7 @@ TEST_P(UIManagerPause, ResumingComesBackToTheScreenThePauseLeft) {
   c.go(scene);
   ASSERT_EQ(scene.ShownScreen(), c.screen);
   if (c.byKey)
-    scene.PressSpace();
+    scene.PressKey(c.key);
   else
     ui.PauseGame();
   EXPECT_EQ(scene.ShownScreen(), "PauseUI");
@@ -147,7 +149,7 @@ TEST_P(UIManagerPause, ResumingComesBackToTheScreenThePauseLeft) {
   scene.fixture.Step(12);
   EXPECT_FALSE(ui.stageSettled()) << "game time stood still";
   if (c.byKey)
-    scene.PressSpace();
+    scene.PressKey(c.key);
   else
     ui.ResumeGame();
   EXPECT_EQ(scene.ShownScreen(), c.screen);
@@ -174,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PauseCase{"ResultUI", DecideWon, true}, PauseCase{"ResultUI", DecideWon, false},
         PauseCase{"InGameUI", [](ScreenScene& s) { s.Tap(kEmptySpace); }, true},
+        PauseCase{"InGameUI", [](ScreenScene& s) { s.Tap(kEmptySpace); }, true, KeyCode::Escape},
         PauseCase{"MainUI", [](ScreenScene&) {}, true},
         PauseCase{"GarageUI", [](ScreenScene& s) { s.ui().SelectUI(s.ui().garageUI.get()); }, true},
         PauseCase{"SaveMeUI",
@@ -183,8 +186,22 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true}),
     [](const ::testing::TestParamInfo<PauseCase>& info) {
-      return std::string(info.param.screen) + (info.param.byKey ? "ByKey" : "ByButton");
+      return std::string(info.param.screen) + (!info.param.byKey                   ? "ByButton"
+                                               : info.param.key == KeyCode::Escape ? "ByEscape"
+                                                                                   : "ByKey");
     });
+
+TEST(UIManagerTest, QuitOnThePauseScreenSettlesADecidedStageAndEndsTheGame) {
+  ScreenScene scene;
+  UIManager& ui = scene.Load();
+  DecideWon(scene);
+  ui.PauseGame();
+  ASSERT_FALSE(ui.stageSettled());
+  ui.QuitGame();
+  EXPECT_TRUE(ui.stageSettled()) << "what the stage won is paid before the game ends";
+  EXPECT_EQ(scene.StageEnds(), 1);
+  EXPECT_TRUE(scene.fixture.runtime().quitRequested());
+}
 
 TEST(UIManagerTest, ADecidedStageIsSettledAndPaidBeforeARestartLeavesIt) {
   ScreenScene scene;

@@ -4,8 +4,10 @@
 #include "scenes/cat_skins.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "platform/physics.h"
 #include "scenes/cat_look.h"
@@ -104,7 +106,17 @@ std::shared_ptr<Mesh> Ring(float ring, float tube) {
 }
 
 // `f` is the unit of the face, as the cat's look draws it: a little more than the head ball.
-GameObject& AddScarf(RigBuilder& rig, GameObject& head, float f) {
+/// The mesh `make` gives for a head of size `f`, made once per maker and size for the
+/// process: every load dresses the same cat, so the accessories' meshes are shared.
+std::shared_ptr<Mesh> MeshFor(float f, std::shared_ptr<Mesh> (*make)(float)) {
+  static std::map<std::pair<std::shared_ptr<Mesh> (*)(float), float>, std::shared_ptr<Mesh>>
+      made;  // main thread only
+  std::shared_ptr<Mesh>& mesh = made[{make, f}];
+  if (!mesh) mesh = make(f);
+  return mesh;
+}
+
+std::shared_ptr<Mesh> MakeScarf(float f) {
   std::vector<MeshPiece> pieces;
   // Round the neck under the chin, leaning forward with the head; two pale stripes.
   const Quat lean = Quat::AngleAxis(18, Vec3::right());
@@ -124,13 +136,17 @@ GameObject& AddScarf(RigBuilder& rig, GameObject& head, float f) {
                     hang,
                     {f * 0.132f, f * 0.05f, f * 0.074f},
                     1});
+  return MeshBuilder::Combine(pieces, "CatScarf");
+}
+
+GameObject& AddScarf(RigBuilder& rig, GameObject& head, float f) {
   GameObject& scarf = rig.Attachment("Scarf", head, {});
-  rig.AddSkin(scarf, MeshBuilder::Combine(pieces, "CatScarf"),
+  rig.AddSkin(scarf, MeshFor(f, MakeScarf),
               {Paint("Scarf", kScarfRed, 0.2f), Paint("ScarfStripe", kScarfStripe, 0.2f)});
   return scarf;
 }
 
-GameObject& AddShades(RigBuilder& rig, GameObject& head, float f) {
+std::shared_ptr<Mesh> MakeShades(float f) {
   // Over the eyes as the cat's look places them: 40° to each side, 14° up, on the skull.
   const Vec3 skull{f * 1.12f, f * 1.0f, f * 1.04f};
   std::vector<MeshPiece> pieces;
@@ -163,13 +179,17 @@ GameObject& AddShades(RigBuilder& rig, GameObject& head, float f) {
                     {},
                     {(lens[1].x - lens[0].x) * 0.3f, f * 0.035f, f * 0.035f},
                     1});
+  return MeshBuilder::Combine(pieces, "CatShades");
+}
+
+GameObject& AddShades(RigBuilder& rig, GameObject& head, float f) {
   GameObject& shades = rig.Attachment("Shades", head, {});
-  rig.AddSkin(shades, MeshBuilder::Combine(pieces, "CatShades"),
+  rig.AddSkin(shades, MeshFor(f, MakeShades),
               {Paint("Shades", kShadesDark, 0.95f), Paint("ShadesRim", kGold, 0.8f)});
   return shades;
 }
 
-GameObject& AddCrown(RigBuilder& rig, GameObject& head, float f) {
+std::shared_ptr<Mesh> MakeCrown(float f) {
   std::vector<MeshPiece> pieces;
   // On top of the head between the ears, tipped a little back.
   const Vec3 base{0, f * 0.95f, f * 0.14f};
@@ -204,8 +224,12 @@ GameObject& AddCrown(RigBuilder& rig, GameObject& head, float f) {
                       {f * 0.08f, f * 0.08f, f * 0.04f},
                       1});
   }
+  return MeshBuilder::Combine(pieces, "CatCrown");
+}
+
+GameObject& AddCrown(RigBuilder& rig, GameObject& head, float f) {
   GameObject& crown = rig.Attachment("Crown", head, {});
-  rig.AddSkin(crown, MeshBuilder::Combine(pieces, "CatCrown"),
+  rig.AddSkin(crown, MeshFor(f, MakeCrown),
               {Paint("Crown", kGold, 0.85f), Paint("Ruby", kRuby, 0.9f)});
   return crown;
 }

@@ -31,22 +31,22 @@ inline std::optional<double> ParseDecimalWithC(std::string_view text) {
   return value;
 }
 
-inline std::string ShortestTextWithC(float value) {
-  char text[48];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+/// `value` printed by `format` ("%.*g" or "%.*f") with the fewest digits that read back as it.
+inline std::string FewestDigitsWithC(const char* format, int mostDigits, float value) {
+  char text[64];
+  for (int digits = 0; digits <= mostDigits; ++digits) {
+    std::snprintf(text, sizeof text, format, digits, static_cast<double>(value));
     if (std::strtof(text, nullptr) == value) break;
   }
   return text;
 }
 
+inline std::string ShortestTextWithC(float value) {
+  return FewestDigitsWithC("%.*g", 9, value);
+}
+
 inline std::string FixedTextWithC(float value) {
-  char text[64];
-  for (int decimals = 0; decimals <= 45; ++decimals) {
-    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-    if (std::strtof(text, nullptr) == value) break;
-  }
-  return text;
+  return FewestDigitsWithC("%.*f", 45, value);
 }
 
 }  // namespace detail
@@ -65,14 +65,24 @@ inline std::optional<double> ParseDecimal(std::string_view text) {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
+namespace detail {
+/// std::to_chars of `value` in the shortest text that reads back as it, in `format` if given.
+template <class... Format>
+std::string CharsText(float value, Format... format) {
+  char text[64];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, format...);
+  return ec == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+}  // namespace detail
+#endif
+
 /// The shortest text that reads back as `value`: "0.1", "1e+20".
 inline std::string ShortestText(float value) {
 #ifdef __EMSCRIPTEN__
   return detail::ShortestTextWithC(value);
 #else
-  char text[48];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? std::string(text, end) : std::to_string(value);
+  return detail::CharsText(value);
 #endif
 }
 
@@ -81,9 +91,7 @@ inline std::string FixedText(float value) {
 #ifdef __EMSCRIPTEN__
   return detail::FixedTextWithC(value);
 #else
-  char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(text, end) : std::to_string(value);
+  return detail::CharsText(value, std::chars_format::fixed);
 #endif
 }
 

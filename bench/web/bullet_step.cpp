@@ -26,14 +26,16 @@ double StepMilliseconds() {
   auto add = [&](btCollisionShape& shape, float mass, btVector3 at) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape.calculateLocalInertia(mass, inertia);
-    states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
+    states.push_back(
+        std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
     bodies.push_back(std::make_unique<btRigidBody>(mass, states.back().get(), &shape, inertia));
     world.addRigidBody(bodies.back().get());
   };
   add(ground, 0, {0, -1, 0});
   for (int i = 0; i < 500; ++i)
-    add(box, 1, {static_cast<float>(i % 10) * 0.6f - 3, 1 + static_cast<float>(i / 100) * 0.6f,
-                 static_cast<float>((i / 10) % 10) * 0.6f - 3});
+    add(box, 1,
+        {static_cast<float>(i % 10) * 0.6f - 3, 1 + static_cast<float>(i / 100) * 0.6f,
+         static_cast<float>((i / 10) % 10) * 0.6f - 3});
   const auto start = std::chrono::steady_clock::now();
   for (int step = 0; step < 600; ++step)
     world.stepSimulation(1.0f / 60, 0);

@@ -2,8 +2,9 @@
 // driven by playwright-core. Serves build/web itself and checks, one case after another, that
 // the page draws the game's picture, that touch taps start the fight and strike, that the
 // autoplayer settles three stages with the same kinds of trace events as the desktop game,
-// that level and gold survive a reload and a restart of the browser, and that a second tab
-// of the game refuses to start. Run by tests/web/run (scripts/test runs that).
+// that level and gold survive a reload and a restart of the browser, that a second tab of
+// the game refuses to start, and that once loaded the page starts with no network. Run by
+// tests/web/run (scripts/test runs that).
 //
 //   node browser_test.js WEB_DIR DESKTOP_GAME
 'use strict';
@@ -252,6 +253,19 @@ test('a second tab of the game refuses to start', async (url) => {
   assert.equal(await second.page.evaluate(() => typeof window.pawGameOver), 'undefined');
   await second.page.close();
   await first.page.close();
+});
+
+test('once loaded, the page starts with no network', async (url) => {
+  const game = await soleGame(url, '');
+  await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  await context.setOffline(true);
+  try {
+    await game.page.reload();
+    await game.page.waitForFunction(() => window.pawFirstFrameAt !== undefined, null, { timeout: 60000 });
+  } finally {
+    await context.setOffline(false);
+  }
+  await game.page.close();
 });
 
 (async () => {

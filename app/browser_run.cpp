@@ -1,7 +1,8 @@
-// StartInBrowser: the page (web/shell.js) mounts the data folder on IndexedDB and loads it
-// before main runs, and keeps one sync in flight at a time (Module.pawSync).
+// StartInBrowser: the page (web/save_folder.js) mounts the data folder on IndexedDB and loads
+// it before main runs, and keeps one copy back in flight at a time (Module.pawSync).
 #include "app/browser_run.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -39,16 +40,7 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* visibilit
   return EM_FALSE;
 }
 
-void Frame(void* arg) {
-  auto* run = static_cast<GameRun*>(arg);
-  const int status = ExitStatusOf([run] { return run->Step() ? -1 : run->Finish(); });
-  // While hidden, what the step wrote besides the save (analytics, reminders) is kept too:
-  // a hidden page may be closed without another word.
-  if (status < 0 && PageHidden()) SyncToLastingStorage();
-  if (status < 0) return;
-  emscripten_cancel_main_loop();
-  delete run;
-  SyncToLastingStorage();
+void TellPageGameOver(int status) {
   EM_ASM(
       {
         if (Module.onGameOver) Module.onGameOver($0);
@@ -56,27 +48,49 @@ void Frame(void* arg) {
       status);
 }
 
+/// The run the page's frames drive, and whether the game had the focus after the last one.
+struct BrowserRun {
+  std::unique_ptr<GameRun> run;
+  bool hadFocus = true;
+};
+
+void Frame(void* arg) {
+  auto* browser = static_cast<BrowserRun*>(arg);
+  GameRun& run = *browser->run;
+  const int status = ExitStatusOf([&run] { return run.Step() ? -1 : run.Finish(); });
+  if (status < 0) {
+    // What a step that lost the focus wrote besides the save (the reminders it scheduled),
+    // and while hidden anything written (analytics): a page in the background may be closed
+    // without another word.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const bool hasFocus = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
+    if ((browser->hadFocus && !hasFocus) || PageHidden()) SyncToLastingStorage();
+    browser->hadFocus = hasFocus;
+    return;
+  }
+  emscripten_cancel_main_loop();
+  delete browser;
+  SyncToLastingStorage();
+  TellPageGameOver(status);
+}
+
 }  // namespace
 
 int StartInBrowser(const AppOptions& options) {
   pawstrike_sdl_needs();
-  std::unique_ptr<GameRun> run;
+  auto browser = std::make_unique<BrowserRun>();
   const int status = ExitStatusOf([&] {
-    run = std::make_unique<GameRun>(options, &SyncToLastingStorage);
-    run->Open();
+    browser->run = std::make_unique<GameRun>(options, &SyncToLastingStorage);
+    browser->run->Open();
     return 0;
   });
   if (status != 0) {
-    run.reset();
-    EM_ASM(
-        {
-          if (Module.onGameOver) Module.onGameOver($0);
-        },
-        status);
+    browser.reset();
+    TellPageGameOver(status);
     return status;
   }
   // Every animation frame of the page, as often as the browser draws.
-  emscripten_set_main_loop_arg(&Frame, run.release(), 0, false);
+  emscripten_set_main_loop_arg(&Frame, browser.release(), 0, false);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibilityChange);
   return 0;
 }

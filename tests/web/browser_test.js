@@ -255,6 +255,35 @@ test('a second tab of the game refuses to start', async (url) => {
   await first.page.close();
 });
 
+/// A file of the save folder as the browser's storage holds it (IndexedDB, as emscripten's
+/// IDBFS keeps it), or null.
+function storedFile(page, name) {
+  return page.evaluate((file) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const read = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/' + file);
+      read.onsuccess = () => resolve(read.result && read.result.contents
+        ? new TextDecoder().decode(read.result.contents) : null);
+    };
+  }), name);
+}
+
+test('losing focus pauses the fight, and the reminders it schedules are kept', async (url) => {
+  const game = await soleGame(url, 'trace=console');
+  await game.until('the main screen', () => game.events('screen').length > 0, 60);
+  await game.page.touchscreen.tap(phone.width / 2, phone.height * 0.85);
+  await game.until('the fight screen', () => game.events('screen').some((e) => e.ui === 'inGameUI'), 10);
+  await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await game.until('the pause screen', () => game.events('screen').some((e) => e.ui === 'pauseUI'), 10);
+  const scheduled = game.events('notification').filter((e) => e.action === 'schedule');
+  assert.ok(scheduled.length > 0, 'no reminder scheduled on losing focus');
+  await game.saved();
+  const kept = await storedFile(game.page, 'notifications.json');
+  assert.ok(kept && kept.includes(scheduled[0].title), `the stored reminders: ${kept}`);
+  await game.page.close();
+});
+
 test('once loaded, the page starts with no network', async (url) => {
   const game = await soleGame(url, '');
   await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
@@ -282,6 +311,8 @@ test('once loaded, the page starts with no network', async (url) => {
       ++failed;
       console.log(`FAIL ${name}\n     ${String(error.stack || error).split('\n').join('\n     ')}`);
     }
+    // A failed case may leave its game open, holding the save from the next one.
+    for (const page of context.pages()) await page.close();
   }
   await context.close();
   server.close();

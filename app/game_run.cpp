@@ -114,7 +114,8 @@ GameRun::GameRun(const AppOptions& options, std::function<void()> saveWritten) :
   }
   if (options_.autoplay)
     autoplayer_ = std::make_unique<Autoplayer>(
-        runtime, static_cast<std::uint32_t>(Settings::GetInt(Autoplayer::kSeedSetting)));
+        runtime, static_cast<std::uint32_t>(Settings::GetInt(Autoplayer::kSeedSetting)),
+        Settings::GetFloat(Autoplayer::kTapRateSetting));
   // The run ends after the frame in which the last asked-for stage was settled.
   if (options_.stages) stageLimit_ = std::make_unique<StageLimit>(runtime, *options_.stages);
   hooks_ = {[&runtime](bool hasFocus) { runtime.PostFocus(hasFocus); }, advanceClock_,
@@ -148,6 +149,7 @@ int GameRun::RunToEnd() {
   }
   if (options_.screenshot && options_.frames && ran < *options_.frames) {
     // The window was closed (or the game quit) first: say so rather than succeed silently.
+    runtime_->Shutdown();
     Store::Save();
     std::cerr << "pawstrike: the game ended after frame " << ran << ", before frame "
               << *options_.frames << ": no screenshot written to " << options_.screenshot->string()
@@ -165,6 +167,7 @@ void GameRun::MakeWindow() {
 }
 
 void GameRun::WindowFailed(const WindowError& error) {
+  runtime_->Shutdown();
   Store::Save();
   throw UsageError(std::string(error.what()) + " (run with --headless to play without a window)");
 }
@@ -187,7 +190,10 @@ bool GameRun::Step() {
 }
 
 int GameRun::Finish() {
-  // The flush of a normal exit: every change the run made is written before we report success.
+  // The end of the run: every object's OnDestroy (the time stamp of this visit among them),
+  // then the flush of a normal exit, so every change the run made is written before we
+  // report success.
+  runtime_->Shutdown();
   Store::Save();
   return Status();
 }

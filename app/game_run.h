@@ -53,7 +53,7 @@ class GameRun {
   void MakeWindow();
   /// The window could not be had or could not write its screenshot: the save is flushed and
   /// the run ends as bad usage.
-  [[noreturn]] static void WindowFailed(const WindowError& error);
+  [[noreturn]] void WindowFailed(const WindowError& error);
 
   AppOptions options_;
   std::optional<InputScript> script_;

@@ -73,12 +73,14 @@ void WindowLoop::DeclareSettings() {
   FrameOverlay::DeclareSettings();
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 }  // namespace
+#endif
 
 void WindowLoop::Open() {
   // Without a display SDL falls back to an off-screen window nobody sees, and the game would
@@ -103,7 +105,7 @@ void WindowLoop::Open() {
 }
 
 int WindowLoop::Run() {
-  Open();
+  if (!open_) Open();
   while (Step())
     Pace();
   return framesRun_;

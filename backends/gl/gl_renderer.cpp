@@ -9,11 +9,11 @@
 #include "backends/gl/gl_renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "backends/gl/float_bits.h"
 #include "backends/gl/gl_targets.h"
 #include "platform/engine/game_object.h"
 
@@ -289,7 +289,7 @@ GlRenderer::View GlRenderer::ViewOf(const Camera& camera, const Light* light) co
   // What the kept picture's pixels depend on besides the still meshes themselves.
   std::uint64_t key = 14695981039346656037ull;
   auto mix = [&key](float f) {
-    key ^= std::bit_cast<std::uint32_t>(f);
+    key ^= FloatBits(f);
     key *= 1099511628211ull;
   };
   for (float f : v.viewProj.m)

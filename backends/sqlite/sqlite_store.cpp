@@ -368,11 +368,15 @@ void SqliteStore::Save() {
   run(commit_.get());
   pending_.clear();
   savedSinceBackup_ = true;
+  if (options_.written) options_.written();
 }
 
 void SqliteStore::SaveCheckpoint() {
   Save();
-  if (options_.backups > 0 && savedSinceBackup_) TakeBackup();
+  if (options_.backups > 0 && savedSinceBackup_) {
+    TakeBackup();
+    if (options_.written) options_.written();
+  }
 }
 
 void SqliteStore::SetBusyTimeout(std::chrono::milliseconds timeout) {

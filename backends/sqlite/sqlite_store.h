@@ -53,6 +53,9 @@ class SqliteStore final : public IStore {
     /// Told when a checkpoint's backup cannot be written; the checkpoint's flush has been
     /// committed all the same, so the game goes on.
     std::function<void(const std::string& message)> backupFailed;
+    /// Told after every commit and every backup taken, once the files hold them (the browser
+    /// copies its data folder to lasting storage then).
+    std::function<void()> written;
   };
 
   /// How the save was recovered when it opened.

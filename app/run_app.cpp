@@ -4,6 +4,7 @@
 // services, which it owns and destroys after its objects, since those may still call them.
 #include "app/run_app.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/data_folder_lock.h"
 #include "app/fight_trace.h"
+#include "app/frame_commit.h"
 #include "app/headless_loop.h"
 #include "app/input_script.h"
 #include "app/message_text.h"
@@ -58,14 +60,17 @@ void MakeDataDir(const std::filesystem::path& dir) {
 
 /// Backup generations of the save kept in the data folder.
 constexpr int kSaveBackups = 3;
+/// How long the flush of a normal exit waits for another program's lock on the save.
+constexpr std::chrono::milliseconds kFinalSavePatience{30000};
 
 /// Says in one line (and in the trace) that the save was damaged and a backup restored.
 void ReportRecovery(const SqliteStore::Recovery& recovery, const std::filesystem::path& save,
                     TraceWriter* trace) {
   std::cerr << "pawstrike: "
-            << OneLineText("the save " + save.string() + " was damaged (" + recovery.reason +
-                               "); restored the backup " + recovery.backup.string() +
-                               " and kept the damaged save as " + recovery.damaged.string(),
+            << OneLineText("the save " + save.string() + " was damaged or lost (" +
+                               recovery.reason + "); restored the backup " +
+                               recovery.backup.string() + " and kept the damaged save as " +
+                               recovery.damaged.string(),
                            2000)
             << "\n";
   if (trace) {
@@ -96,13 +101,22 @@ int RunGame(const AppOptions& options) {
   SqliteStore::Options storeOptions;
   storeOptions.backups = kSaveBackups;
   storeOptions.backupFailed = [](const std::string& message) { Log::Error(message); };
+  storeOptions.saveDeferred = [](const std::string& message) { Log::Error(message); };
   auto sqlite = std::make_unique<SqliteStore>(options.dataDir / "save.db", storeOptions);
   const bool saveRecovered = sqlite->recovery().has_value();
   if (saveRecovered) ReportRecovery(*sqlite->recovery(), sqlite->path(), trace.get());
-  if (trace)
-    Services::Set<IStore>(std::make_unique<TracingStore>(std::move(sqlite), *trace));
-  else
+  // The last flush waits out another program's lock longer than a flush in play: nothing
+  // could try again after it.
+  std::function<void()> finalSave;
+  if (trace) {
+    auto tracing = std::make_unique<TracingStore>(std::move(sqlite), *trace);
+    finalSave = [store = tracing.get()] { store->SaveFinal(kFinalSavePatience); };
+    Services::Set<IStore>(std::move(tracing));
+  } else {
+    finalSave = [store = sqlite.get()] { store->SaveFinal(kFinalSavePatience); };
     Services::Set<IStore>(std::move(sqlite));
+  }
+  FrameCommit frameCommit(runtime);
 
   if (trace) runtime.AddObserver(*trace);
   // The fight: physics, haptics (a gamepad only with a window), its trace and the autoplayer.
@@ -148,12 +162,12 @@ int RunGame(const AppOptions& options) {
     try {
       ran = WindowLoop(runtime, window, script ? &*script : nullptr, hooks).Run();
     } catch (const WindowError& e) {
-      Store::Save();
+      finalSave();
       throw UsageError(std::string(e.what()) + " (run with --headless to play without a window)");
     }
     if (options.screenshot && options.frames && ran < *options.frames) {
       // The window was closed (or the game quit) first: say so rather than succeed silently.
-      Store::Save();
+      finalSave();
       std::cerr << "pawstrike: the game ended after frame " << ran << ", before frame "
                 << *options.frames << ": no screenshot written to " << options.screenshot->string()
                 << "\n";
@@ -161,7 +175,7 @@ int RunGame(const AppOptions& options) {
     }
   }
   // The flush of a normal exit: every change the run made is written before we report success.
-  Store::Save();
+  finalSave();
   // The trace's write error was said when it happened; the status tells a tool it is short.
   return trace && trace->error() ? 1 : 0;
 }

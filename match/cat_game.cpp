@@ -3,11 +3,13 @@
 #include "match/cat_game.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "fighters/animal.h"
 #include "fighters/ball_manager.h"
 #include "fighters/cat.h"
 #include "match/common_manager.h"
+#include "platform/saturating.h"
 
 namespace paw {
 
@@ -72,7 +74,8 @@ void CatGame::Awake() {
   for (const Ref<GameObject>& background : backgrounds)
     SetActive(background, false);
 
-  const int group = (level_ - 1) / 3;
+  // In 64 bits: the lowest stored level has no int one below it.
+  const int group = static_cast<int>((std::int64_t{level_} - 1) / 3);
   if (!backgrounds.empty()) SetActive(backgrounds[Pick(group, backgrounds.size())], true);
   SetActive(ballManager, false);
   // The player's energy is the scene's, whatever the level.

@@ -1,0 +1,171 @@
+// The executable against what a phone and a person do to its data folder: killed right
+// after gold was earned and focus lost, stored levels at the ends of the int range, files in
+// place of its schedule and log that are links, pipes or devices.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/game_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace paw {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::map<std::string, int> Prefs(const fs::path& save) {
+  std::map<std::string, int> values;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK)
+      while (sqlite3_step(rows) == SQLITE_ROW)
+        values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+            sqlite3_column_int(rows, 1);
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(db);
+  return values;
+}
+
+// The highest frame of the trace's complete lines so far.
+int LastFrame(const fs::path& trace) {
+  int last = -1;
+  std::istringstream in(ReadText(trace));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find("\"frame\":");
+    if (at != std::string::npos && line.ends_with("}"))
+      last = std::max(last, std::atoi(line.c_str() + at + 8));
+  }
+  return last;
+}
+
+class HostileFilesRunTest : public ::testing::Test {
+ protected:
+  fs::path data() const { return dir_ / "D"; }
+
+  TempDir temp_{"pawstrike-hostile"};
+  const fs::path dir_ = temp_.path();
+};
+
+TEST_F(HostileFilesRunTest, GoldForComingBackAndTheFocusLossSurviveAKillRightAfter) {
+  std::ofstream(dir_ / "input.jsonl") << "{\"frame\":5,\"focus\":false}\n"
+                                         "{\"frame\":6,\"clock_advance\":1500}\n"
+                                         "{\"frame\":7,\"focus\":true}\n"
+                                         "{\"frame\":20,\"click\":\"offlineGold2XButton\"}\n"
+                                         "{\"frame\":30,\"focus\":false}\n";
+  const pid_t game = fork();
+  ASSERT_NE(game, -1);
+  if (game == 0) {
+    ::chdir(dir_.c_str());
+    ::execl(PAW_EXE, PAW_EXE, "--headless", "--frames", "1000000", "--input", "input.jsonl",
+            "--trace", "t.jsonl", "--data-dir", "D", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Killed as a phone kills a game in the background: some frames after the loss of focus.
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while (LastFrame(dir_ / "t.jsonl") < 40 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  ::kill(game, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(game, &status, 0), game);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
+
+  const auto prefs = Prefs(data() / "save.db");
+  ASSERT_TRUE(prefs.contains("Gold")) << "nothing was committed before the kill";
+  EXPECT_EQ(prefs.at("Gold"), 300) << "150 for coming back, doubled";
+  // The test clock starts at 2025-01-15T09:00:00Z; 1500 s went by before the second loss.
+  EXPECT_EQ(prefs.at("TimeStamp"), 1736931600 + 1500);
+}
+
+// Stored levels no game wrote, in a save from before digests (so taken as stored): every
+// computation on them stays inside the int range (the sanitizers stop the run otherwise).
+class ExtremeLevels : public HostileFilesRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExtremeLevels, PlayTwoStagesWithoutOverflow) {
+  fs::create_directories(data());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data() / "save.db").c_str(), &db), SQLITE_OK);
+  const std::string sql =
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+      "INSERT INTO prefs VALUES('Level', " +
+      std::to_string(GetParam()) + "), ('Gold', " + std::to_string(GetParam()) + ");";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(RunGame(dir_, "--headless --autoplay --stages 2 --data-dir D"), 0)
+      << ReadText(dir_ / "err.txt");
+  EXPECT_EQ(ReadText(dir_ / "err.txt").find("runtime error"), std::string::npos)
+      << ReadText(dir_ / "err.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ExtremeLevels,
+                         ::testing::Values(INT_MIN, -115, 0, INT_MAX - 1, INT_MAX));
+
+// What can stand where the schedule or the analytics log belongs.
+struct Stand_in {
+  const char* name;
+  const char* file;
+  void (*make)(const fs::path& at);
+};
+
+void PrintTo(const Stand_in& s, std::ostream* out) {
+  *out << s.name;
+}
+
+class StandIns : public HostileFilesRunTest, public ::testing::WithParamInterface<Stand_in> {};
+
+TEST_P(StandIns, AreKeptAsideAndTheRunEndsInTime) {
+  fs::create_directories(data());
+  GetParam().make(data() / GetParam().file);
+  std::ofstream(dir_ / "input.jsonl") << "{\"frame\":5,\"focus\":false}\n";
+  // A hang is cut short by the timeout (status 124 or a signal), which fails the test.
+  const std::string command = "cd '" + dir_.string() + "' && timeout -s KILL 60 '" + PAW_EXE +
+                              "' --headless --frames 10 --input input.jsonl --data-dir D "
+                              "--set analytics.delayFrames=1 >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadText(dir_ / "err.txt");
+  bool keptAside = false;
+  for (const auto& entry : fs::directory_iterator(data()))
+    keptAside |=
+        entry.path().filename().string().starts_with(std::string(GetParam().file) + ".damaged-");
+  EXPECT_TRUE(keptAside) << ReadText(dir_ / "err.txt");
+  struct stat info {};
+  ASSERT_EQ(::lstat((data() / GetParam().file).c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode)) << "a new file of the game's own took its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StandIns,
+    ::testing::Values(Stand_in{"ScheduleLinkedToDevZero", "notifications.json",
+                               [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+                      Stand_in{"ScheduleAsAPipe", "notifications.json",
+                               [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
+                      Stand_in{"ScheduleLinkedElsewhere", "notifications.json",
+                               [](const fs::path& at) {
+                                 std::ofstream(at.parent_path().parent_path() / "elsewhere.json")
+                                     << "{}";
+                                 fs::create_symlink(
+                                     at.parent_path().parent_path() / "elsewhere.json", at);
+                               }},
+                      Stand_in{"AnalyticsAsAPipe", "analytics.jsonl",
+                               [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); }},
+                      Stand_in{"AnalyticsLinkedToDevNull", "analytics.jsonl",
+                               [](const fs::path& at) { fs::create_symlink("/dev/null", at); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace paw

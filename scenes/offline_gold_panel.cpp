@@ -24,9 +24,11 @@ constexpr Color kDim{0.75f, 0.78f, 0.86f, 1};
 void DeclareOfflineGoldSettings() {
   Settings::Declare(kUnit, static_cast<int>(TimeStamp{}.unit),
                     "Unit of the absence that earns gold for coming back: 0 seconds, 1 minutes, "
-                    "2 hours, 3 days (20 of them are needed)");
+                    "2 hours, 3 days (20 of them are needed)",
+                    {0, 3});
   Settings::Declare(kEarnGold, kEarnGoldDefault,
-                    "Gold for coming back after an absence (offered doubled; 0 offers none)");
+                    "Gold for coming back after an absence (offered doubled; 0 offers none)",
+                    {0, 1000000000});
 }
 
 void BuildOfflineGold(GameObject& canvas, Shop& shop) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -166,6 +167,47 @@ INSTANTIATE_TEST_SUITE_P(
                       Stand_in{"AnalyticsLinkedToDevNull", "analytics.jsonl",
                                [](const fs::path& at) { fs::create_symlink("/dev/null", at); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Settings out of their range are refused at start in one line, before anything is written.
+class HostileSettings : public HostileFilesRunTest,
+                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostileSettings, AreRefusedInOneLine) {
+  ASSERT_EQ(RunGame(dir_, std::string("--headless --frames 2 --data-dir D --set ") + GetParam()),
+            2);
+  const std::string err = ReadText(dir_ / "err.txt");
+  EXPECT_NE(err.find("wants an integer from"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  EXPECT_FALSE(fs::exists(data() / "save.db"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HostileSettings,
+                         ::testing::Values("OfflineGold.earnGold=2147483647",
+                                           "OfflineGold.earnGold=-1", "TimeStamp.unit=-1",
+                                           "TimeStamp.unit=4",
+                                           "LocalNotification.randomTimeInterval=-1",
+                                           "LocalNotification.randomTimeInterval=0",
+                                           "LocalNotification.randomTimeMax=2147483647"));
+
+TEST_F(HostileFilesRunTest, AnAnswerTimeOfNoSecondsIsRefused) {
+  ASSERT_EQ(
+      RunGame(dir_, "--headless --frames 2 --data-dir D --set ADManager.rewardAnswerSeconds=0"), 2);
+  EXPECT_NE(ReadText(dir_ / "err.txt").find("wants a number from 1 to 3600"), std::string::npos)
+      << ReadText(dir_ / "err.txt");
+}
+
+TEST_F(HostileFilesRunTest, TheLongestReminderLadderIsBoundedAndQuickAtAFocusLoss) {
+  std::ofstream(dir_ / "input.jsonl") << "{\"frame\":3,\"focus\":false}\n";
+  const std::string command =
+      "cd '" + dir_.string() + "' && timeout -s KILL 60 '" + PAW_EXE +
+      "' --headless --frames 6 --input input.jsonl --data-dir D"
+      " --set LocalNotification.useRandomTime=true --set LocalNotification.randomTimeInterval=1"
+      " --set LocalNotification.randomTimeMax=8784 >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadText(dir_ / "err.txt");
+  const nlohmann::json schedule = nlohmann::json::parse(ReadText(data() / "notifications.json"));
+  EXPECT_EQ(schedule.at("scheduled").size(), 60u);
+}
 
 }  // namespace
 }  // namespace paw

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Stand_in{"ScheduleLinkedElsewhere", "notifications.json",
                                [](const fs::path& at) {
                                  std::ofstream(at.parent_path().parent_path() / "elsewhere.json")
-                                     << "{}";
+                                     << "{\"channels\":[],\"scheduled\":[],\"next_id\":1}";
                                  fs::create_symlink(
                                      at.parent_path().parent_path() / "elsewhere.json", at);
                                }},

@@ -50,7 +50,9 @@ namespace {
 
 void MakeDataDir(const std::filesystem::path& dir) {
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  // A folder the game makes is the player's alone, as the save in it is.
+  if (std::filesystem::create_directories(dir, error))
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, error);
   if (!error && !std::filesystem::is_directory(dir, error))
     error = std::make_error_code(std::errc::not_a_directory);
   if (error)
@@ -83,12 +85,18 @@ void ReportRecovery(const SqliteStore::Recovery& recovery, const std::filesystem
 int RunGame(const AppOptions& options) {
   std::optional<InputScript> script;
   if (options.inputFile) script = InputScript::Load(*options.inputFile);
+  // The lock is held until the process ends: a second game on this folder is turned away
+  // before it reads or writes anything in it, and before it opens any output (a trace it
+  // shared with the running game would be cut short). A folder that is not there yet has no
+  // game running on it; a trace that cannot be written is then refused before it is made.
   std::unique_ptr<TraceWriter> trace;
-  if (options.traceFile) trace = std::make_unique<TraceWriter>(*options.traceFile);
+  std::error_code noFolder;
+  const bool folderExisted = std::filesystem::is_directory(options.dataDir, noFolder);
+  if (options.traceFile && !folderExisted)
+    trace = std::make_unique<TraceWriter>(*options.traceFile);
   MakeDataDir(options.dataDir);
-  // Held until the process ends: a second game on this folder is turned away before it
-  // reads or writes anything in it.
   DataFolderLock lock(options.dataDir);
+  if (options.traceFile && folderExisted) trace = std::make_unique<TraceWriter>(*options.traceFile);
 
   Runtime runtime;
   const std::function<void(double)> advanceClock = InstallClock(options.headless);

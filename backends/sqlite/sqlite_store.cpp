@@ -4,6 +4,7 @@
 #include "backends/sqlite/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -297,6 +298,8 @@ void SqliteStore::OpenChecked() {
                                      options_.vfs.empty() ? nullptr : options_.vfs.c_str());
   db_.reset(db);
   if (opened != SQLITE_OK) FailFromDatabase("cannot open");
+  // A new save is the player's alone; its log and index follow its mode.
+  if (!exists) ::chmod(path_.c_str(), 0600);
   if (logExisted) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   SetBusyTimeout(kDefaultBusyTimeout);
   if (sqlite3_db_readonly(db, "main") == 1) Fail("cannot open for writing (the file is read-only)");

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "app/data_folder_lock.h"
 #include "tests/support/game_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -207,6 +208,100 @@ TEST_F(HostileFilesRunTest, TheLongestReminderLadderIsBoundedAndQuickAtAFocusLos
   ASSERT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadText(dir_ / "err.txt");
   const nlohmann::json schedule = nlohmann::json::parse(ReadText(data() / "notifications.json"));
   EXPECT_EQ(schedule.at("scheduled").size(), 60u);
+}
+
+// Outputs that would overwrite what the run or another game relies on, each refused before
+// anything is written: the file named stays exactly as it was.
+struct HostileOutput {
+  const char* name;
+  void (*prepare)(const fs::path& dir);  ///< run in the test's folder before the game
+  const char* args;                      ///< the game's arguments; the data folder is D
+  const char* kept;                      ///< the file that must stay as it was
+  const char* phrase;
+};
+
+void PrintTo(const HostileOutput& o, std::ostream* out) {
+  *out << o.name;
+}
+
+class HostileOutputs : public HostileFilesRunTest,
+                       public ::testing::WithParamInterface<HostileOutput> {};
+
+TEST_P(HostileOutputs, AreRefusedAndLeaveTheFileAlone) {
+  GetParam().prepare(dir_);
+  const std::string before = ReadText(dir_ / GetParam().kept);
+  ASSERT_EQ(RunGame(dir_, GetParam().args), 2) << ReadText(dir_ / "err.txt");
+  EXPECT_NE(ReadText(dir_ / "err.txt").find(GetParam().phrase), std::string::npos)
+      << ReadText(dir_ / "err.txt");
+  EXPECT_EQ(ReadText(dir_ / GetParam().kept), before);
+  EXPECT_FALSE(fs::exists(dir_ / "D" / "save.db")) << "nothing of the run was written";
+}
+
+void WriteScript(const fs::path& dir) {
+  std::ofstream(dir / "input.jsonl") << "{\"frame\":1,\"key\":\"space\"}\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, HostileOutputs,
+    ::testing::Values(
+        HostileOutput{"DanglingLinkToTheFreshSave",
+                      [](const fs::path& dir) {
+                        fs::create_directories(dir / "D");
+                        fs::create_symlink(dir / "D" / "save.db", dir / "t.jsonl");
+                        std::ofstream(dir / "other.txt") << "x";
+                      },
+                      "--headless --frames 2 --trace t.jsonl --data-dir D", "other.txt",
+                      "is a link to a file that does not exist"},
+        HostileOutput{"DanglingLinkElsewhere",
+                      [](const fs::path& dir) {
+                        fs::create_symlink(dir / "nowhere.jsonl", dir / "t.jsonl");
+                        std::ofstream(dir / "other.txt") << "x";
+                      },
+                      "--headless --frames 2 --trace t.jsonl --data-dir D", "other.txt",
+                      "is a link to a file that does not exist"},
+        HostileOutput{"TheInputScript", WriteScript,
+                      "--headless --frames 2 --input input.jsonl --trace input.jsonl --data-dir D",
+                      "input.jsonl", "is the --input script"},
+        HostileOutput{"TheInputScriptThroughALink",
+                      [](const fs::path& dir) {
+                        WriteScript(dir);
+                        fs::create_symlink(dir / "input.jsonl", dir / "t.jsonl");
+                      },
+                      "--headless --frames 2 --input input.jsonl --trace t.jsonl --data-dir D",
+                      "input.jsonl", "is the --input script"},
+        HostileOutput{"AnotherDataFoldersSave",
+                      [](const fs::path& dir) {
+                        ASSERT_EQ(RunGame(dir, "--headless --frames 2 --data-dir E"), 0);
+                      },
+                      "--headless --frames 2 --trace E/save.db --data-dir D", "E/save.db",
+                      "is a file of a game's data folder"},
+        HostileOutput{"ASaveCopiedElsewhere",
+                      [](const fs::path& dir) {
+                        ASSERT_EQ(RunGame(dir, "--headless --frames 2 --data-dir E"), 0);
+                        fs::copy_file(dir / "E" / "save.db", dir / "copy.db");
+                      },
+                      "--headless --frames 2 --trace copy.db --data-dir D", "copy.db",
+                      "is a file of a game's data folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostileFilesRunTest, ASecondGameLeavesTheRunningGamesTraceAlone) {
+  fs::create_directories(data());
+  std::ofstream(dir_ / "t.jsonl") << "{\"frame\":0,\"t\":0,\"ev\":\"scene\"}\n";
+  const std::string trace = ReadText(dir_ / "t.jsonl");
+  DataFolderLock running(data());
+  ASSERT_EQ(RunGame(dir_, "--headless --frames 2 --trace t.jsonl --data-dir D"), 2);
+  EXPECT_EQ(ReadText(dir_ / "t.jsonl"), trace) << "the trace was opened before the lock";
+}
+
+TEST_F(HostileFilesRunTest, AFolderTheGameMakesAndItsFilesAreThePlayersAlone) {
+  ASSERT_EQ(RunGame(dir_, "--headless --frames 2 --data-dir D"), 0) << ReadText(dir_ / "err.txt");
+  struct stat info {};
+  ASSERT_EQ(::stat(data().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  for (const auto& entry : fs::directory_iterator(data())) {
+    ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u) << entry.path().filename() << " is open to others";
+  }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "app/sound_trace.h"
 #include "app/stage_limit.h"
 #include "app/stage_trace.h"
+#include "app/terminal_log.h"
 #include "app/trace_writer.h"
 #include "app/tracing_store.h"
 #include "app/usage_error.h"
@@ -191,6 +192,7 @@ int RunGame(const AppOptions& options) {
 }  // namespace
 
 int RunApp(int argc, const char* const* argv) {
+  const TerminalLog terminalLog;
   RegisterScenes();
   DeclareServiceSettings();
   DeclareClockSettings();

@@ -304,5 +304,22 @@ TEST_F(HostileFilesRunTest, AFolderTheGameMakesAndItsFilesAreThePlayersAlone) {
   }
 }
 
+TEST_F(HostileFilesRunTest, EveryLineOnTheTerminalIsOneLineWithItsControlsEscaped) {
+  std::ofstream(dir_ / "input.jsonl") << "{\"frame\":3,\"click\":\"a\\u001b[31mb\\nc\"}\n";
+  ASSERT_EQ(RunGame(dir_, "--headless --frames 200 --input input.jsonl --data-dir D"), 0)
+      << ReadText(dir_ / "err.txt");
+  const std::string err = ReadText(dir_ / "err.txt");
+  std::istringstream lines(err);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_TRUE(line.starts_with("[info] ") || line.starts_with("[error] ")) << line;
+    for (const char c : line)
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << "raw control in " << line;
+  }
+  EXPECT_GT(count, 0);
+  EXPECT_NE(err.find("\\nUser ID: "), std::string::npos)
+      << "the sign-in's record in one line: " << err;
+}
+
 }  // namespace
 }  // namespace paw

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
@@ -48,21 +49,7 @@ class AwayRunTest : public ::testing::Test {
     std::ifstream in(dir_ / "D" / "notifications.json");
     return nlohmann::json::parse(in);
   }
-  std::map<std::string, int> Prefs() const {
-    std::map<std::string, int> values;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dir_ / "D" / "save.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_stmt* rows = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK)
-        while (sqlite3_step(rows) == SQLITE_ROW)
-          values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
-              sqlite3_column_int(rows, 1);
-      sqlite3_finalize(rows);
-    }
-    sqlite3_close(db);
-    return values;
-  }
+  std::map<std::string, int> Prefs() const { return SavedPrefs(dir_ / "D" / "save.db"); }
 
   TempDir temp_{"pawstrike-away"};
   const fs::path dir_ = temp_.path();

@@ -29,21 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::map<std::string, int> Prefs(const fs::path& save) {
-  std::map<std::string, int> values;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK)
-      while (sqlite3_step(rows) == SQLITE_ROW)
-        values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
-            sqlite3_column_int(rows, 1);
-    sqlite3_finalize(rows);
-  }
-  sqlite3_close(db);
-  return values;
-}
-
 // The highest frame of the trace's complete lines so far.
 int LastFrame(const fs::path& trace) {
   int last = -1;
@@ -87,7 +72,7 @@ TEST_F(HostileFilesRunTest, GoldForComingBackAndTheFocusLossSurviveAKillRightAft
   ASSERT_EQ(::waitpid(game, &status, 0), game);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
 
-  const auto prefs = Prefs(data() / "save.db");
+  const auto prefs = SavedPrefs(data() / "save.db");
   ASSERT_TRUE(prefs.contains("Gold")) << "nothing was committed before the kill";
   EXPECT_EQ(prefs.at("Gold"), 300) << "150 for coming back, doubled";
   // The test clock starts at 2025-01-15T09:00:00Z; 1500 s went by before the second loss.

@@ -248,6 +248,23 @@ TEST_F(SaveGenerationsTest, AReadOnlyLogIsRefusedBeforePlay) {
   }
 }
 
+TEST_F(SaveGenerationsTest, AReadOnlyFolderIsSaidToBeReadOnly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  {
+    SqliteStore store(file());
+    store.SetInt("Gold", 10);
+    store.Save();
+  }
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  try {
+    SqliteStore store(file());
+    ADD_FAILURE() << "opened a save in a read-only folder";
+  } catch (const StoreError& error) {
+    EXPECT_NE(std::string(error.what()).find("is read-only"), std::string::npos) << error.what();
+  }
+  fs::permissions(dir_, fs::perms::owner_all);
+}
+
 // Files beside the save that are not regular files: refused in one line, never thrown out of
 // the store as a filesystem error.
 class OddSideFiles : public SaveGenerationsTest,

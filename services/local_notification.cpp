@@ -50,6 +50,8 @@ void LocalNotification::DrawRandomLadder() {
 }
 
 void LocalNotification::OnApplicationFocus(bool hasFocus) {
+  // One change of the device's schedule however many reminders it holds.
+  const Notifications::ChangeBatch batch;
   RemoveNotify();
   if (hasFocus) return;
   for (auto it = notifications.rbegin(); it != notifications.rend(); ++it) {

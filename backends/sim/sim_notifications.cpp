@@ -195,7 +195,25 @@ void SimNotifications::CancelAllNotifications() {
   Notify({{"action", "cancel_all"}, {"cancelled", cancelled}});
 }
 
+void SimNotifications::BeginChanges() {
+  ++batchDepth_;
+}
+
+void SimNotifications::EndChanges() {
+  if (batchDepth_ > 0) --batchDepth_;
+  if (batchDepth_ == 0 && unwritten_) WriteNow();
+}
+
 void SimNotifications::Write() {
+  if (batchDepth_ > 0) {
+    unwritten_ = true;
+    return;
+  }
+  WriteNow();
+}
+
+void SimNotifications::WriteNow() {
+  unwritten_ = false;
   nlohmann::ordered_json file{{"channels", nlohmann::ordered_json::array()},
                               {"scheduled", nlohmann::ordered_json::array()},
                               {"next_id", nextId_}};

@@ -2,6 +2,7 @@
 // after the moment that called for it.
 #include "app/autoplayer.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "fighters/animal.h"
@@ -36,6 +37,9 @@ Vec3 CentreOf(const GameObject& object) {
 void Autoplayer::DeclareSettings() {
   Settings::Declare(kSeedSetting, kDefaultSeed,
                     "Seed of the built-in player's reaction times and ball timing (--autoplay)");
+  Settings::Declare(kTapRateSetting, 0.0f,
+                    "Built-in player: taps a second of one who does not read the rival (0: it "
+                    "watches the rival and taps at the right moments)");
 }
 
 namespace {
@@ -47,8 +51,8 @@ std::mt19937 SeededGenerator(std::uint32_t seed) {
 }
 }  // namespace
 
-Autoplayer::Autoplayer(Runtime& runtime, std::uint32_t seed)
-    : runtime_(runtime), judgement_(SeededGenerator(seed)) {
+Autoplayer::Autoplayer(Runtime& runtime, std::uint32_t seed, float tapsPerSecond)
+    : runtime_(runtime), judgement_(SeededGenerator(seed)), tapsPerSecond_(tapsPerSecond) {
   runtime_.AddObserver(*this);
   // Made after a load, it finds that scene's fighters at once.
   OnSceneLoaded(runtime_.activeSceneName());
@@ -66,6 +70,7 @@ void Autoplayer::OnSceneLoaded(std::string_view) {
   // A tap meant for the old scene is not given to the new one; a finger that is down still
   // lifts when due.
   plan_.reset();
+  nextBeat_.reset();
   for (Cat* cat : FindObjectsOfType<Cat>(/*includeInactive=*/true))
     cats_.emplace_back(cat);
   for (Animal* animal : FindObjectsOfType<Animal>(/*includeInactive=*/true))
@@ -117,7 +122,14 @@ void Autoplayer::Decide(double now) {
       return;
     }
     // Paused, or on a screen of the shop: nothing to fight for.
-    if (shown != screens->inGameUI.get()) return;
+    if (shown != screens->inGameUI.get()) {
+      nextBeat_.reset();
+      return;
+    }
+  }
+  if (tapsPerSecond_ > 0) {
+    KeepTheBeat(now);
+    return;
   }
   Cat* cat = ReadyPlayerCat();
   if (!cat || !StrikeCounts(*cat)) return;
@@ -155,6 +167,19 @@ void Autoplayer::Land(InputFrame& next, double now) {
   liftAt_ = plan.aim == Aim::Control ? now + kButtonHold : now;
   lastReaction_ = now + Time::unscaledDeltaTime() - plan.decidedAt;
   (plan.aim == Aim::Control ? presses_ : taps_) += 1;
+}
+
+void Autoplayer::KeepTheBeat(double now) {
+  if (!nextBeat_) nextBeat_ = now + DrawReaction();
+  const double interval = 1.0 / tapsPerSecond_;
+  std::uniform_real_distribution<double> off(-kBeatJitter, kBeatJitter);
+  Plan plan;
+  plan.at = EventSystem::EmptySpot();
+  plan.decidedAt = now;
+  plan.due = std::max(now, *nextBeat_);
+  plan_ = plan;
+  ++decisions_;
+  *nextBeat_ = plan.due + interval * (1 + off(judgement_));
 }
 
 float Autoplayer::DrawReaction() {

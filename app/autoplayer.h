@@ -17,6 +17,11 @@
 // over seeds); for a ball it starts its tap ahead by the reaction time it expects of itself.
 // Presses are made with the pointer: down on the centre of the control, up a moment later.
 // The scene's objects are found once per scene load and watched through Refs.
+//
+// With a tap rate (Autoplayer.tapsPerSecond above 0) it plays as a person who does not read
+// the rival: in the fight it taps to a steady rhythm of that many taps a second, each beat
+// off by up to a quarter of its interval, the first a reaction time after the fight opens,
+// whatever the cat or the rival is doing. Screens and controls it handles as before.
 #pragma once
 
 #include <cstdint>
@@ -53,12 +58,16 @@ class Autoplayer final : public RuntimeObserver {
   /// The setting that seeds the generator, and its default.
   static constexpr char kSeedSetting[] = "Autoplayer.seed";
   static constexpr int kDefaultSeed = 20261223;
+  /// The setting of the tap rate of a player who does not read the rival; 0: one who does.
+  static constexpr char kTapRateSetting[] = "Autoplayer.tapsPerSecond";
+  /// How far a beat of the rhythm may fall from its place, as a share of the interval.
+  static constexpr float kBeatJitter = 0.25f;
 
   /// Declares Autoplayer.seed; before the command line is read.
   static void DeclareSettings();
 
   /// Watches `runtime` until destroyed.
-  explicit Autoplayer(Runtime& runtime, std::uint32_t seed = kDefaultSeed);
+  explicit Autoplayer(Runtime& runtime, std::uint32_t seed = kDefaultSeed, float tapsPerSecond = 0);
   ~Autoplayer() override;
   Autoplayer(const Autoplayer&) = delete;
   Autoplayer& operator=(const Autoplayer&) = delete;
@@ -99,6 +108,8 @@ class Autoplayer final : public RuntimeObserver {
   Cat* ReadyPlayerCat() const;
   GameObject* ResultControl() const;
   bool StrikeCounts(const Cat& cat);
+  /// The rhythm player's next strike, planned on its beat.
+  void KeepTheBeat(double now);
   bool BallAboutToMeetThePaw(const Cat& cat, const BallManager& thrower);
   JudgedBall& Judge(const Ball& ball);
   float DrawReaction();
@@ -118,6 +129,9 @@ class Autoplayer final : public RuntimeObserver {
   double pressedAt_ = 0;
   std::mt19937 judgement_;
   std::optional<Plan> plan_;
+  float tapsPerSecond_ = 0;
+  // The rhythm player's next beat; none before its first look at the fight.
+  std::optional<double> nextBeat_;
   // A finger resting on the screen, and when it lifts.
   bool fingerDown_ = false;
   double liftAt_ = 0;

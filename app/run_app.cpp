@@ -145,7 +145,8 @@ int RunGame(const AppOptions& options) {
   std::optional<Autoplayer> autoplayer;
   if (options.autoplay)
     autoplayer.emplace(runtime,
-                       static_cast<std::uint32_t>(Settings::GetInt(Autoplayer::kSeedSetting)));
+                       static_cast<std::uint32_t>(Settings::GetInt(Autoplayer::kSeedSetting)),
+                       Settings::GetFloat(Autoplayer::kTapRateSetting));
   // The run ends after the frame in which the last asked-for stage was settled.
   std::optional<StageLimit> stageLimit;
   if (options.stages) stageLimit.emplace(runtime, *options.stages);
@@ -171,11 +172,13 @@ int RunGame(const AppOptions& options) {
     try {
       ran = WindowLoop(runtime, window, script ? &*script : nullptr, hooks).Run();
     } catch (const WindowError& e) {
+      runtime.Shutdown();
       finalSave();
       throw UsageError(std::string(e.what()) + " (run with --headless to play without a window)");
     }
     if (options.screenshot && options.frames && ran < *options.frames) {
       // The window was closed (or the game quit) first: say so rather than succeed silently.
+      runtime.Shutdown();
       finalSave();
       std::cerr << "pawstrike: the game ended after frame " << ran << ", before frame "
                 << *options.frames << ": no screenshot written to " << options.screenshot->string()
@@ -183,7 +186,10 @@ int RunGame(const AppOptions& options) {
       return 1;
     }
   }
-  // The flush of a normal exit: every change the run made is written before we report success.
+  // The end of the run: every object's OnDestroy (the time stamp of this visit among them),
+  // then the flush of a normal exit, so every change the run made is written before we
+  // report success.
+  runtime.Shutdown();
   finalSave();
   // The trace's write error was said when it happened; the status tells a tool it is short.
   return trace && trace->error() ? 1 : 0;

@@ -107,8 +107,10 @@ void StageTrace::WatchSettling() {
   const UIManager* screens = screens_.get();
   if (settled_ || !screens) return;
   const int gold = wallet_ ? wallet_->GetGold() : 0;
+  const int gems = wallet_ ? wallet_->GetGem() : 0;
   if (!screens->stageSettled()) {
     goldBefore_ = gold;
+    gemsBefore_ = gems;
     return;
   }
   settled_ = true;
@@ -119,7 +121,11 @@ void StageTrace::WatchSettling() {
   const bool clear = next ? next->activeSelf() : (manager && manager->isStageClear);
   const Text* best = screens->newBestScore.get();
   const bool newBest = best && best->gameObject().activeSelf();
-  trace_.Write("stage_end", {{"clear", clear}, {"gold", gold - goldBefore_}, {"newBest", newBest}});
+  trace_.Write("stage_end", {{"clear", clear},
+                             {"gold", gold - goldBefore_},
+                             {"gems", gems - gemsBefore_},
+                             {"score", manager ? manager->score : 0},
+                             {"newBest", newBest}});
 }
 
 }  // namespace paw

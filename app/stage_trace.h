@@ -57,6 +57,7 @@ class StageTrace final : public RuntimeObserver {
   bool settled_ = false;
   // The wallet's gold at the end of the frame before the settling.
   int goldBefore_ = 0;
+  int gemsBefore_ = 0;
 };
 
 }  // namespace paw

@@ -13,4 +13,9 @@ RewardTime& RewardTime::Instance() {
   return *s_instance;
 }
 
+bool RewardTime::FreeGoldTaken() {
+  const RewardTime* holder = Existing();
+  return holder && Time::realtimeSinceStartup() < double{holder->rewardTime};
+}
+
 }  // namespace paw

@@ -13,6 +13,10 @@ class RewardTime : public Behaviour<RewardTime> {
 
   /// The one holder, made (on an object "RewardTime" kept across loads) when there is none.
   static RewardTime& Instance();
+  /// The holder if one was made, without making one.
+  static const RewardTime* Existing() { return s_instance.get(); }
+  /// The free gold was taken less than 150 s of real time ago.
+  static bool FreeGoldTaken();
 
  private:
   static inline Ref<RewardTime> s_instance;

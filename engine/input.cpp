@@ -15,7 +15,7 @@ size_t Index(KeyCode key) {
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-  return button == 0 && Now().pointerDown;
+  return button == 0 && Runtime::Current().scenePointerDown();
 }
 bool Input::GetMouseButton(int button) {
   return button == 0 && Now().pointerHeld;

@@ -39,13 +39,28 @@ Runtime::Runtime() {
 Runtime::~Runtime() {
   playing_ = false;
   routines_.StopAll();
-  // Objects go in reverse creation order; OnDestroy is not called at shutdown, as when a
-  // game process ends.
+  // What Shutdown has not destroyed goes in reverse creation order without OnDestroy: the
+  // subsystems' owners, and what the handlers would reach, may be gone by now.
   components_.clear();
   componentIndex_.Clear();
   while (!objects_.empty())
     objects_.pop_back();
   current = nullptr;
+}
+
+void Runtime::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  routines_.StopAll();
+  requestedScene_.clear();
+  // As a scene unload does, kept objects too. An OnDestroy may make objects of its own; a few
+  // passes take those, and what is left after them goes without its OnDestroy.
+  for (int pass = 0; pass < 4; ++pass) {
+    const std::vector<GameObject*> dying = SceneObjects(true);
+    if (dying.empty()) break;
+    DestroyObjects(dying);
+  }
+  pendingDestroys_.clear();
 }
 
 Runtime& Runtime::Current() {
@@ -87,8 +102,11 @@ void Runtime::Frame(double realDt) {
     TimePhase(phaseTimes_.physics, [&] { StepPhysics(); });
     TimePhase(phaseTimes_.contacts, [&] { DispatchContacts(); });
     clock_.inFixedStep = false;
+    keptPress_ = false;  // read by this step's FixedUpdate and contacts, once
     clock_.deltaTime = frameDelta;
   }
+  // A press made while time stands still does not wait for the game to resume.
+  if (clock_.timeScale <= 0) keptPress_ = false;
   TimePhase(phaseTimes_.update, [&] { UpdateComponents(); });
   TimePhase(phaseTimes_.animation, [&] { Animate(); });
   TimePhase(phaseTimes_.routines, [&] { routines_.ResumeAll(clock_.frameCount); });
@@ -114,6 +132,7 @@ void Runtime::BeginFrame(double realDt) {
   while (!pendingFocus_.empty()) {
     const bool focus = pendingFocus_.front();
     pendingFocus_.pop_front();
+    HoldPause(PauseHolder::FocusLoss, !focus);
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i];
       if (c->awoken_ && c->isActiveAndEnabled()) c->OnApplicationFocus(focus);
@@ -121,6 +140,9 @@ void Runtime::BeginFrame(double realDt) {
   }
   for (size_t i = 0; i < subsystems_.size(); ++i)
     subsystems_[i]->BeginFrame();
+  // The interface has seen the press first (the widget system's BeginFrame); what it left is
+  // the scene's, kept for the next physics step.
+  if (input_.pointerDown && !input_.pointerTaken) keptPress_ = true;
 }
 
 void Runtime::StartComponents() {
@@ -368,6 +390,15 @@ void Runtime::DestroyComponentNow(Component& component) {
                 [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
+std::vector<GameObject*> Runtime::SceneObjects(bool kept) const {
+  std::vector<GameObject*> out;
+  for (const auto& go : objects_)
+    if (!go->destroyRequested_ && !go->transform_.parent_ && (kept || !go->keptOnLoad_))
+      for (GameObject* g : Subtree(*go))
+        out.push_back(g);
+  return out;
+}
+
 std::vector<GameObject*> Runtime::LiveObjects() const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());
@@ -389,14 +420,11 @@ void Runtime::PerformLoad(const std::string& name) {
     return;
   }
   // Everything goes but the kept roots and what hangs under them.
-  std::vector<GameObject*> dying;
-  for (const auto& go : objects_)
-    if (!go->destroyRequested_ && !go->transform_.parent_ && !go->keptOnLoad_)
-      for (GameObject* g : Subtree(*go))
-        dying.push_back(g);
-  DestroyObjects(dying);
-  pendingDestroys_.clear();
+  DestroyObjects(SceneObjects(false));
+  // A timed destroy of a kept object still falls due; those of the objects just gone are void.
+  std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.target; });
   fixedAccumulator_ = 0;
+  keptPress_ = false;
 
   for (size_t i = 0; i < subsystems_.size(); ++i)
     subsystems_[i]->OnSceneLoading(name);
@@ -427,6 +455,14 @@ void Runtime::AddObserver(RuntimeObserver& observer) {
 }
 void Runtime::RemoveObserver(RuntimeObserver& observer) {
   std::erase(observers_, &observer);
+}
+void Runtime::HoldPause(PauseHolder holder, bool held) {
+  const unsigned bit = 1u << static_cast<unsigned>(holder);
+  clock_.pauseHolders = held ? (clock_.pauseHolders | bit) : (clock_.pauseHolders & ~bit);
+  clock_.timeScale = clock_.pauseHolders ? 0.0f : 1.0f;
+}
+bool Runtime::PauseHeld(PauseHolder holder) const {
+  return (clock_.pauseHolders >> static_cast<unsigned>(holder)) & 1u;
 }
 void Runtime::PostFocus(bool hasFocus) {
   pendingFocus_.push_back(hasFocus);

@@ -80,6 +80,9 @@ class RuntimeObserver {
 /// Input state for one frame, filled by the window's event loop or the input script.
 struct InputFrame {
   bool pointerDown = false;  ///< pressed during this frame
+  /// The press landed on a control (interactable or greyed out) or an overlay: it is the
+  /// interface's, and the scene does not see it.
+  bool pointerTaken = false;
   bool pointerHeld = false;
   bool pointerUp = false;  ///< released during this frame
   Vec3 pointerPosition;
@@ -106,6 +109,10 @@ class Runtime {
   void LoadSceneNow(std::string_view name);
   /// Runs one frame of `realDt` seconds.
   void Frame(double realDt);
+  /// The end of a run: destroys every live object, kept ones included, calling OnDestroy as
+  /// a scene unload does, while the subsystems and services are still there. The host calls
+  /// it before its last save; once done, no further frame is run.
+  void Shutdown();
 
   /// This runtime's one T, a subsystem such as the widget system: made on first use, found
   /// by its type's slot number after that, destroyed with the runtime. It is not called at
@@ -161,6 +168,13 @@ class Runtime {
   const ComponentIndex& componentIndex() const { return componentIndex_; }
   RoutineRunner& routines() { return routines_; }
   const InputFrame& input() const { return input_; }
+  /// The interface claims this frame's press (the widget system, at the beginning of the frame).
+  void TakePointer() { input_.pointerTaken = true; }
+  /// A press the scene may act on, as the current phase sees it: inside a physics step the
+  /// press kept for the first step after it, elsewhere this frame's press.
+  bool scenePointerDown() const {
+    return clock_.inFixedStep ? keptPress_ : input_.pointerDown && !input_.pointerTaken;
+  }
   const std::string& activeSceneName() const { return activeScene_; }
 
   struct Clock {
@@ -170,6 +184,8 @@ class Runtime {
     double time = 0, fixedTime = 0, unscaledTime = 0, realtimeSinceStartup = 0;
     int frameCount = 0;
     bool inFixedStep = false;
+    /// Bits of PauseHolder: the time scale is 1 only while none holds the pause.
+    unsigned pauseHolders = 0;
   };
   Clock& clock() { return clock_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -177,6 +193,8 @@ class Runtime {
   /// Poses as another device (tests of platform-dependent choices).
   void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
   void RequestQuit() { quitRequested_ = true; }
+  void HoldPause(PauseHolder holder, bool held);
+  bool PauseHeld(PauseHolder holder) const;
   bool playing() const { return playing_; }
 
   // Per-run state behind the game's static calls (Services, MainThread::Post, Screen, Random).
@@ -201,6 +219,9 @@ class Runtime {
   void DestroyDue();
   void DestroyNow(GameObject& object);
   void DestroyObjects(const std::vector<GameObject*>& dying);
+  /// Every live root not kept across loads (or, with `kept`, every live root) with its
+  /// subtree, roots in creation order.
+  std::vector<GameObject*> SceneObjects(bool kept) const;
   void DestroyComponentNow(Component& component);
   void PerformLoad(const std::string& name);
   void Wake(GameObject& object);
@@ -237,6 +258,9 @@ class Runtime {
   bool cloning_ = false;   // Instantiate copies a tree: it wakes when complete
   bool quitRequested_ = false;
   bool playing_ = true;
+  bool shutDown_ = false;
+  // A scene press waits here for the next physics step, so a frame without a step loses none.
+  bool keptPress_ = false;
 
   // Numbers the PerRun types in the order they are first used.
   static std::size_t NewPerRunSlot() {

@@ -35,6 +35,12 @@ float Time::timeScale() {
 void Time::SetTimeScale(float scale) {
   C().timeScale = scale > 0 ? scale : 0;
 }
+void Time::HoldPause(PauseHolder holder, bool held) {
+  Runtime::Current().HoldPause(holder, held);
+}
+bool Time::PauseHeld(PauseHolder holder) {
+  return Runtime::Current().PauseHeld(holder);
+}
 float Time::time() {
   return static_cast<float>(C().inFixedStep ? C().fixedTime : C().time);
 }

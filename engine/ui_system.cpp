@@ -91,11 +91,14 @@ std::vector<UiSystem::Item> UiSystem::Collect() const {
   return out;
 }
 
-Selectable* UiSystem::ControlAt(Vec2 point) const {
+Selectable* UiSystem::ControlAt(Vec2 point, bool greyedToo) const {
   const auto items = Collect();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     auto* control = dynamic_cast<Selectable*>(it->widget);
-    if (control && control->interactable && it->rect.Contains(point)) return control;
+    if (!control || !it->rect.Contains(point)) continue;
+    // A greyed-out button is still a button under the finger; a bar that only shows a value
+    // lets presses through.
+    if (control->interactable || (greyedToo && dynamic_cast<Button*>(control))) return control;
   }
   return nullptr;
 }
@@ -173,7 +176,12 @@ void UiSystem::BeginFrame() {
     // The pointer takes over from the gamepad's highlight.
     highlighted_ = nullptr;
     selected_ = nullptr;
-    if (Selectable* control = ControlAt(point)) Press(*control, point);
+    // A press on any control, greyed out or not (an overlay's blocker is one), is the
+    // interface's: it never reaches the scene.
+    if (Selectable* control = ControlAt(point, /*greyedToo=*/true)) {
+      Runtime::Current().TakePointer();
+      if (control->interactable) Press(*control, point);
+    }
   } else if (input.pointerHeld && selected_) {
     Drag(point);
   } else if (selected_ && !input.pointerUp) {

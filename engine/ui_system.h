@@ -32,7 +32,9 @@ class UiSystem final : public Subsystem {
   /// The rectangle of `rt` inside `parent`, at `scale` pixels per reference unit.
   static Rect PlaceRect(const RectTransform& rt, Rect parent, float scale);
 
-  Selectable* ControlAt(Vec2 point) const;
+  /// The topmost control under `point` that takes presses; with `greyedToo` also a button
+  /// that is greyed out.
+  Selectable* ControlAt(Vec2 point, bool greyedToo = false) const;
   Selectable* selected() const { return selected_.get(); }
   bool Click(std::string_view objectName);
   /// Presses `control` as Click does, if it still takes presses.

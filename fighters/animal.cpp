@@ -25,7 +25,7 @@ void Animal::FixedUpdate() {
   if (currentState == State::Normal) {
     // Drawn in every Normal step, whether or not there is an attack to play.
     const bool attack = Random::Range(0, randomRange) == 0;
-    if (attack && !attackAnims.empty()) SetState(State::Attack);
+    if (attack && fightBegun && !attackAnims.empty()) SetState(State::Attack);
   }
 }
 

@@ -63,6 +63,10 @@ class Animal : public StateMachine<Animal, AnimalState> {
   Routine OnWin();
 
   int randomRange = 100;
+
+ public:
+  /// The stage's fight has begun: until then the animal does not attack.
+  bool fightBegun = true;
 };
 
 }  // namespace paw

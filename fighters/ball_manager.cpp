@@ -29,10 +29,19 @@ void BallManager::Start() {
   const int count = static_cast<int>(balls.size());
   const int index = static_cast<int>(((std::int64_t{level} - 1) / 3 % count + count) % count);
   currentBall = balls[static_cast<size_t>(index)];
-  Spawn();
+  if (fightBegun)
+    Spawn();
+  else
+    firstThrowHeld_ = true;
 }
 
 void BallManager::Update() {
+  if (!fightBegun) return;
+  if (firstThrowHeld_) {
+    firstThrowHeld_ = false;
+    Spawn();
+    return;
+  }
   // Scaled time: the timer stands still while the game is paused.
   currentTime += Time::deltaTime();
   if (currentTime > nextSpawnTime && energy > 0) Spawn();

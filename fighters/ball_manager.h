@@ -28,6 +28,9 @@ class BallManager : public Behaviour<BallManager> {
   float attackPower = 3;
   /// Whose state decides each ball and who is hurt by it.
   Ref<Cat> playerCat;
+  /// The stage's fight has begun: until then nothing is thrown, and the first ball flies
+  /// when it begins.
+  bool fightBegun = true;
 
   /// Collects and hides the templates, picks this stage's one and throws the first ball.
   void Start() override;
@@ -45,6 +48,7 @@ class BallManager : public Behaviour<BallManager> {
   float nextSpawnTime = 0;
   float force = 0;
   float currentTime = 0;
+  bool firstThrowHeld_ = false;
 };
 
 }  // namespace paw

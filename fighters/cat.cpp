@@ -47,7 +47,10 @@ void Cat::MoveHeadAndHand(const Ref<GameObject>& headTarget, const Ref<GameObjec
 
 void Cat::FixedUpdate() {
   if (currentState == State::Normal) {
-    const bool strike = isPlayer ? Input::GetMouseButtonDown(0) : Random::Range(0, attackRand) == 0;
+    // The opponent's chance is drawn whether or not the fight has begun, so the draws that
+    // follow do not depend on how long the player browsed.
+    const bool strike =
+        isPlayer ? Input::GetMouseButtonDown(0) : Random::Range(0, attackRand) == 0 && fightBegun;
     if (strike) {
       currentState = State::Attack;
       _isNewState = true;
@@ -143,12 +146,12 @@ void Cat::LoseEnergy(float amount) {
 }
 
 void Cat::Attacked(const Collision&) {
-  if (currentState == State::Ready || currentState == State::Dead) return;
+  if (!fightBegun || currentState == State::Ready || currentState == State::Dead) return;
   LoseEnergy(1);
 }
 
 void Cat::Attacked(const Collision&, float attackPower) {
-  if (currentState == State::Dead) return;
+  if (!fightBegun || currentState == State::Dead) return;
   LoseEnergy(attackPower);
 }
 

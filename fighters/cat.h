@@ -37,6 +37,9 @@ class Cat : public StateMachine<Cat, CatState> {
   bool isPlayer = true;
   /// At or below 0 the cat is beaten; never clamped.
   float energy = 1000;
+  /// The stage's fight has begun: until then an opponent cat does not strike and no hit
+  /// costs energy (the stage holds it while the player browses the menus).
+  bool fightBegun = true;
   /// Released (break force and torque 0) on death.
   std::vector<Ref<FixedJoint>> fixedJoints;
   std::vector<Ref<SpringJoint>> springJoints;

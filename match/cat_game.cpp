@@ -2,6 +2,7 @@
 // outcome, derived again every frame from the two energies.
 #include "match/cat_game.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,6 +15,9 @@
 namespace paw {
 
 namespace {
+
+/// Seconds between two throws at least, however strong the level.
+constexpr float kQuickestThrow = 0.8f;
 
 // The level group picks one of `count` entries, wrapping around; a remainder of a group
 // below zero (only a level below 1 gives one) still lands inside the list.
@@ -59,6 +63,15 @@ float CatGame::Scaled(float base, float max) const {
   return base + (max - base) * ratio;
 }
 
+float CatGame::LevelStrength() const {
+  if (opponentStrengthByLevel.empty()) return 1;
+  const std::size_t last = opponentStrengthByLevel.size() - 1;
+  const std::size_t index = level_ < 1 ? 0 : std::min(static_cast<std::size_t>(level_ - 1), last);
+  const float factor = opponentStrengthByLevel[index];
+  // A factor that is not a positive number would leave the stage unwinnable or won at once.
+  return factor > 0 ? factor : 1;
+}
+
 void CatGame::Awake() {
   if (commonManager) {
     level_ = commonManager->level;
@@ -79,7 +92,10 @@ void CatGame::Awake() {
   if (!backgrounds.empty()) SetActive(backgrounds[Pick(group, backgrounds.size())], true);
   SetActive(ballManager, false);
   // The player's energy is the scene's, whatever the level.
-  if (catPlayer) ShowFull(playerEnergy, catPlayer->energy);
+  if (catPlayer) {
+    playerStartEnergy_ = catPlayer->energy;
+    ShowFull(playerEnergy, catPlayer->energy);
+  }
 
   const int kinds = static_cast<int>(EnemyType::ENEMYTYPE_COUNT);
   enemyType = static_cast<EnemyType>((level_ % kinds + kinds) % kinds);
@@ -96,14 +112,39 @@ void CatGame::Awake() {
     case EnemyType::ENEMYTYPE_COUNT:
       break;
   }
+  opponentStartEnergy_ = OpponentEnergy();
+  // The stage waits on the main screen: nobody strikes, throws or is hurt until the tap that
+  // opens the fight.
+  HoldFight(!(commonManager && commonManager->fightBegun));
+}
+
+float CatGame::OpponentEnergy() const {
+  switch (enemyType) {
+    case EnemyType::ENEMY_ANIMAL:
+      if (const Animal* animal = currentAnimal.get()) return animal->energy;
+      break;
+    case EnemyType::ENEMY_BALL:
+      if (const BallManager* balls = ballManager.get()) return balls->energy;
+      break;
+    case EnemyType::ENEMY_CAT:
+      if (const Cat* cat = catEnemy.get()) return cat->energy;
+      break;
+    case EnemyType::ENEMYTYPE_COUNT:
+      break;
+  }
+  return opponentStartEnergy_;
+}
+
+float CatGame::PlayerEnergy() const {
+  return catPlayer ? catPlayer->energy : playerStartEnergy_;
 }
 
 void CatGame::SetUpAnimal(int group) {
   currentAnimal = animals.empty() ? Ref<Animal>() : animals[Pick(group, animals.size())];
   if (Animal* animal = currentAnimal.get()) {
     animal->gameObject().SetActive(true);
-    animal->energy = Scaled(animalEnergyBase, animalEnergyMax);
-    animal->attackPower = Scaled(animalAttackBase, animalAttackMax);
+    animal->energy = Scaled(animalEnergyBase, animalEnergyMax) * LevelStrength();
+    animal->attackPower = Scaled(animalAttackBase, animalAttackMax) * LevelStrength();
     ShowFull(enemyEnergy, animal->energy);
     // The cat stands at the animal's height; the camera is raised by it.
     if (catPlayer) {
@@ -127,7 +168,7 @@ void CatGame::SetUpCat(int group) {
     catEnemy->SelectColor(static_cast<int>(Pick(group, catEnemy->bodyMaterials.size())));
   catEnemy->gameObject().SetActive(true);
   // The opponent cat's hits cost one point each: it has no attack power to scale.
-  catEnemy->energy = Scaled(enemyCatEnergyBase, enemyCatEnergyMax);
+  catEnemy->energy = Scaled(enemyCatEnergyBase, enemyCatEnergyMax) * LevelStrength();
   ShowFull(enemyEnergy, catEnemy->energy);
 }
 
@@ -138,21 +179,31 @@ void CatGame::SetUpBall() {
   SetActive(ballCamera, true);
   SetActive(mainCamera, false);
   if (ballManager) {
-    ballManager->energy = Scaled(ballEnergyBase, ballEnergyMax);
-    ballManager->attackPower = Scaled(ballAttackBase, ballAttackMax);
+    // More balls, each harder, thrown faster in proportion so the fight lasts about as long;
+    // never more often than a strike can be answered.
+    const float strength = LevelStrength();
+    ballManager->energy = Scaled(ballEnergyBase, ballEnergyMax) * strength;
+    ballManager->attackPower = Scaled(ballAttackBase, ballAttackMax) * strength;
+    ballManager->minSpawnTime = std::max(ballManager->minSpawnTime / strength, kQuickestThrow);
+    ballManager->maxSpawnTime = std::max(ballManager->maxSpawnTime / strength, kQuickestThrow);
     ShowFull(enemyEnergy, ballManager->energy);
   }
 }
 
 void CatGame::Update() {
+  if (!fightBegun_ && commonManager && commonManager->fightBegun) HoldFight(false);
   // A missing fighter is never beaten, so a broken scene shows no outcome rather than a
   // false one.
   const bool playerBeaten = catPlayer && IsBeaten(catPlayer->energy);
   if (catPlayer) Show(playerEnergy, catPlayer->energy);
-  if (commonManager) {
+  // Once decided, the outcome stands for the rest of the stage: a beaten rival's falling
+  // parts or a ball still in flight cannot turn a win into a loss.
+  const bool decided = decided_ && commonManager;
+  if (commonManager && !decided) {
     commonManager->isStageFailed = false;
     commonManager->isStageClear = false;
   }
+  const bool failed = decided ? commonManager->isStageFailed : playerBeaten;
 
   bool hasOpponent = false;
   float opponent = 0;
@@ -162,7 +213,7 @@ void CatGame::Update() {
         hasOpponent = true;
         opponent = animal->energy;
         // Set again every frame the cat has lost, which restarts the animal's win routine.
-        if (playerBeaten) animal->SetState(AnimalState::Win);
+        if (failed) animal->SetState(AnimalState::Win);
       }
       break;
     case EnemyType::ENEMY_BALL:
@@ -182,12 +233,22 @@ void CatGame::Update() {
   }
   if (hasOpponent) Show(enemyEnergy, opponent);
 
-  if (!commonManager) return;
+  if (!commonManager || decided) return;
   // A loss wins over a clear in the same frame.
   if (playerBeaten)
     commonManager->isStageFailed = true;
   else if (hasOpponent && IsBeaten(opponent))
     commonManager->isStageClear = true;
+  decided_ = commonManager->isStageFailed || commonManager->isStageClear;
+}
+
+void CatGame::HoldFight(bool held) {
+  fightBegun_ = !held;
+  if (catPlayer) catPlayer->fightBegun = !held;
+  if (catEnemy) catEnemy->fightBegun = !held;
+  for (const Ref<Animal>& animal : animals)
+    if (animal) animal->fightBegun = !held;
+  if (ballManager) ballManager->fightBegun = !held;
 }
 
 }  // namespace paw

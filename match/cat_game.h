@@ -1,8 +1,10 @@
 // CatGame: the stage component. When it wakes it turns the one scene, which holds every
 // opponent and every background, into the stage of the current level: one background, one
 // opponent scaled with the level, an opponent cat coloured by its level group, the player
-// and camera lifted for an animal. Every frame it copies both energies into the bars and
-// derives the game manager's outcome flags afresh.
+// and camera lifted for an animal. It holds the fighters until the game manager says the
+// fight has begun. Every frame it copies both energies into the bars and derives the game
+// manager's outcome flags, until the first frame that decides the stage: from then on the
+// outcome stands.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,11 @@ class CatGame : public Behaviour<CatGame> {
   /// This stage's kind of opponent, set at wake-up.
   EnemyType enemyType = EnemyType::ENEMY_ANIMAL;
   int maxStage = 50;
+  /// The designer's hand on each level: the rival's strength is multiplied by entry
+  /// level - 1 (levels past the end take the last entry; none: 1): an opponent cat's energy,
+  /// an animal's energy and attack power, the number of balls, their harm and their pace.
+  /// Each level is the same fight every time it is played, so each one is tuned on its own.
+  std::vector<float> opponentStrengthByLevel;
   /// Shown in animal and cat stages.
   Ref<GameObject> mainCamera;
   /// Shown in ball stages.
@@ -73,12 +80,27 @@ class CatGame : public Behaviour<CatGame> {
   Animal* CurrentAnimal() const { return currentAnimal.get(); }
   /// base + (max - base) x min(level / maxStage, 1), the ratio kept within [0, 1].
   float Scaled(float base, float max) const;
+  /// This level's entry of opponentStrengthByLevel; 1 without one.
+  float LevelStrength() const;
+
+  /// The rival's energy now, and as the stage set it up; the start value when there is none.
+  float OpponentEnergy() const;
+  float OpponentStartEnergy() const { return opponentStartEnergy_; }
+  /// The player's cat's energy now, and at the start of the stage.
+  float PlayerEnergy() const;
+  float PlayerStartEnergy() const { return playerStartEnergy_; }
 
  private:
   void SetUpAnimal(int group);
   void SetUpCat(int group);
   void SetUpBall();
+  /// Holds every fighter of the stage (no strikes, throws or hurts), or lets them fight.
+  void HoldFight(bool held);
   int level_ = 1;
+  float opponentStartEnergy_ = 0;
+  float playerStartEnergy_ = 0;
+  bool fightBegun_ = false;
+  bool decided_ = false;
 };
 
 }  // namespace paw

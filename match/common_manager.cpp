@@ -3,6 +3,7 @@
 // components after it wake. GameEnd settles one stage.
 #include "match/common_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "economy/shop.h"
@@ -27,6 +28,14 @@ std::string StageName(int level) {
 }
 }  // namespace
 
+float CommonManager::PrizeGroupProgress(int level, bool cleared) {
+  // Levels come in groups of five, each won prize at the end of one; a level of a damaged
+  // save below 1 still lands inside its group.
+  constexpr int kGroup = 5;
+  const int before = static_cast<int>((std::int64_t{level} - 1) % kGroup + kGroup) % kGroup;
+  return static_cast<float>(before + (cleared ? 1 : 0)) / kGroup;
+}
+
 void CommonManager::Awake() {
   commonManager = this;
   shop = FindObjectOfType<Shop>();
@@ -37,6 +46,7 @@ void CommonManager::Awake() {
   if (!Store::HasKey(kLevel)) Store::SetInt(kLevel, 1);
   if (testLevel) Store::SetInt(kLevel, level);
   level = Store::GetInt(kLevel);
+  stageProgressRatio = PrizeGroupProgress(level, /*cleared=*/false);
 
   Analytics::Initialize();
   if (Settings::IsDeclared(kLeaderboardIdSetting))
@@ -70,14 +80,24 @@ void CommonManager::ShowInterstitial() {
   if (ADManager* broker = adManager.get()) broker->ShowInterstitial();
 }
 
+int CommonManager::GemsForClear(int clearedLevel, bool unhurtClear) const {
+  int gems = 0;
+  if (gemLevelStep > 0 && clearedLevel > 0 && clearedLevel % gemLevelStep == 0) gems += 1;
+  if (unhurtClear) gems = SaturatingAdd(gems, std::max(gemsForUnhurtClear, 0));
+  return gems;
+}
+
 bool CommonManager::GameEnd() {
   CommonManager* self = commonManager.get();
   if (self != nullptr && self->isStageClear) {
     const int goldWon = SaturateToInt(std::int64_t{level} * 5 + 95);
     if (shop) shop->GainGold(goldWon);
     if (uiManager && uiManager->gainGold) uiManager->gainGold->text = std::to_string(goldWon);
+    gemsWon = GemsForClear(level, unhurt);
+    if (shop && gemsWon > 0) shop->GainGem(gemsWon);
     Analytics::NewProgressionEvent(ProgressionStatus::Complete, StageName(level), score);
     ClearLevel();
+    stageProgressRatio = PrizeGroupProgress(level, /*cleared=*/true);
   } else {
     Analytics::NewProgressionEvent(ProgressionStatus::Fail, StageName(level), score);
   }

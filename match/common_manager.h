@@ -57,10 +57,27 @@ class CommonManager : public Behaviour<CommonManager> {
   Ref<OrvoGoogleReview> googleReview;
   bool isStageClear = false;
   bool isStageFailed = false;
+  /// The prize group's progress, 0 to 1: how many of the five levels of the present prize
+  /// group have been cleared. Set at wake-up; shown under the level.
   float stageProgressRatio = 0;
+  /// Written by the stage's score keeper: the player's cat has lost no energy so far.
+  bool unhurt = false;
+  /// Gems: one for every `gemLevelStep`-th level cleared (5, 10, 15 ...), and
+  /// `gemsForUnhurtClear` for a stage won without a scratch.
+  int gemLevelStep = 5;
+  int gemsForUnhurtClear = 1;
+  /// Gems the settled stage paid, for the result screen.
+  int gemsWon = 0;
+  /// The tap on the main screen has begun the fight (BeginGame); the stage component holds
+  /// the fighters until then.
+  bool fightBegun = false;
 
   void Awake() override;
   void Start() override;
+
+  /// The share of the five levels of `level`'s prize group cleared before it (or, with
+  /// `cleared`, with it).
+  static float PrizeGroupProgress(int level, bool cleared);
 
   void Init();
   int GetTotalScore() const { return score; }
@@ -74,10 +91,13 @@ class CommonManager : public Behaviour<CommonManager> {
   /// Loads "GameScene" again at the end of this frame.
   void Restart();
   bool IsContinueEnable() const { return saveMeGem != -1; }
-  void BeginGame() {}
+  /// The tap that opens the fight: the fight begins.
+  void BeginGame() { fightBegun = true; }
   void ShowScoreboard() {}
   void RateGame() {}
   void ShareGame() {}
+  /// The gems a clear of `level` pays, `unhurtClear` when the cat lost no energy.
+  int GemsForClear(int clearedLevel, bool unhurtClear) const;
 
   const std::string& leaderboardId() const { return LEADERBOARD_ID; }
 

@@ -56,7 +56,10 @@ enum class KeyCode {
 
 class Input {
  public:
-  /// Button 0 is the primary pointer (left mouse button or the first touch).
+  /// Button 0 is the primary pointer (left mouse button or the first touch). A press that
+  /// landed on a control or an overlay is the interface's and never shows here. Inside a
+  /// physics step it is the press kept for the first step after it, so a frame that runs no
+  /// step loses no press and a frame that runs several sees it once.
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);

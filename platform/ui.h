@@ -224,7 +224,8 @@ class UIEvent {
 /// (EventSystem::currentSelectedGameObject), and a press on it is not a tap for the game.
 class Selectable : public ComponentFamily<Selectable, Widget> {
  public:
-  /// Off: presses go through it as if it were not there (a bar that only shows a value).
+  /// Off: a greyed-out button (it takes presses and does nothing with them) or a bar that
+  /// only shows a value (presses go through it as if it were not there).
   bool interactable = true;
   /// Held down by the pointer now.
   bool pressed() const;

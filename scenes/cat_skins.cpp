@@ -40,6 +40,35 @@ constexpr PrizeCoat kPrizeCoats[] = {
      SkinAccessory::Crown},
 };
 
+// Sold in the garage, in the order shown: priced so that each takes longer to save for
+// (a cleared stage pays 100 gold at level 1 and 5 more a level).
+struct ShopCoat {
+  const char* name;
+  Color body, fur, eye;
+  SkinAccessory accessory;
+  int price;
+};
+constexpr ShopCoat kShopCoats[] = {
+    {"TABBY",
+     {0.55f, 0.50f, 0.44f, 1},
+     {0.85f, 0.80f, 0.72f, 1},
+     {0.40f, 0.75f, 0.30f, 1},
+     SkinAccessory::Scarf,
+     1500},
+    {"MIDNIGHT",
+     {0.16f, 0.16f, 0.22f, 1},
+     {0.42f, 0.42f, 0.52f, 1},
+     {1.00f, 0.85f, 0.20f, 1},
+     SkinAccessory::Shades,
+     3500},
+    {"GOLDIE",
+     {0.98f, 0.80f, 0.26f, 1},
+     {1.00f, 0.95f, 0.78f, 1},
+     {0.30f, 0.45f, 0.95f, 1},
+     SkinAccessory::Crown,
+     8000},
+};
+
 constexpr Color kScarfRed{0.86f, 0.14f, 0.2f, 1};
 constexpr Color kScarfStripe{0.98f, 0.96f, 0.92f, 1};
 constexpr Color kShadesDark{0.05f, 0.05f, 0.08f, 1};
@@ -190,6 +219,8 @@ std::vector<CatSkin> CatSkins() {
                               palette.eye[0]->color, SkinAccessory::None}};
   for (const PrizeCoat& coat : kPrizeCoats)
     skins.push_back({coat.name, coat.body, coat.fur, coat.eye, coat.accessory});
+  for (const ShopCoat& coat : kShopCoats)
+    skins.push_back({coat.name, coat.body, coat.fur, coat.eye, coat.accessory, coat.price});
   return skins;
 }
 

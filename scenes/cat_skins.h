@@ -1,6 +1,7 @@
-// The player's cat skins as the scene builds them: the cat's own coat and the coats won as
-// prizes, each with its colours and what the cat wears with it (a scarf, shades, a crown).
-// The skins are items of the wallet under one item name; index 0 is the cat's own coat.
+// The player's cat skins as the scene builds them: the cat's own coat, the coats won as
+// prizes and the coats bought with gold, each with its colours and what the cat wears with it (a
+// scarf, shades, a crown). The skins are items of the wallet under one item name; index 0 is the
+// cat's own coat.
 #pragma once
 
 #include <string>
@@ -24,10 +25,12 @@ struct CatSkin {
   std::string name;
   Color body, fur, eye;
   SkinAccessory accessory = SkinAccessory::None;
+  /// Gold it costs in the garage; 0 for the cat's own coat and the prizes, never sold.
+  int price = 0;
 };
 
 /// Every skin, by item index: the cat's own ginger coat, then the prizes in the order the
-/// wallet gives them.
+/// wallet gives them, then the coats sold for gold, cheapest first.
 std::vector<CatSkin> CatSkins();
 
 /// Gives the player's cat every skin: the prize coats join its colour list (after the coats

@@ -1,12 +1,15 @@
 // The screens of the fight itself: the HUD with its bars and teaching hints, the pause
 // screen, the continue offer with its countdown, and the result.
 #include "economy/shop.h"
+#include "match/cat_game.h"
 #include "match/common_manager.h"
 #include "scenes/game_screens_kit.h"
+#include "screens/fight_hint.h"
 #include "screens/in_game_ui.h"
 #include "screens/offer_rewards.h"
 #include "screens/result_banner.h"
 #include "screens/save_me_ui.h"
+#include "screens/stage_figure_text.h"
 #include "screens/ui_manager.h"
 #include "screens/wallet_text.h"
 
@@ -40,6 +43,12 @@ void BuildFightScreen(const ScreenTargets& to, Slider*& playerEnergy, Slider*& e
       ui.AddButton("PauseButton", "II", {kTop, {0, -48}, {64, 64}}, UiLook::kSecondary, 28);
   pause.cornerRadius = 32;
   pause.onClick.Bind(to.ui, &UIManager::PauseGame);
+  // The score rises with every hit, under the level.
+  auto& score = screen.AddComponent<StageFigureText>();
+  score.commonManager = to.manager;
+  score.prefix = "SCORE ";
+  score.text = ui.AddLabel("HudScore", "SCORE 0", 26, {kTop, {0, -196}, {300, 34}});
+  score.text->shadowColor = {0, 0, 0, 0.6f};
 
   // The hints of the first fights: two rings where the thumb goes, fading out, and the words.
   auto& hints = screen.AddComponent<InGameUI>();
@@ -49,7 +58,11 @@ void BuildFightScreen(const ScreenTargets& to, Slider*& playerEnergy, Slider*& e
   UiBuilder(release).AddLabel("Text", "TAP TO STRIKE!", 40, {kCenter, {0, 0}, {500, 60}});
   hints.releaseFinger = release;
   GameObject& drag = ui.AddGroup("dragFly", {kBottom, {0, 55}, {500, 40}});
-  UiBuilder(drag).AddLabel("Text", "HIT WHEN YOUR RIVAL IS OPEN", 24, {kCenter, {0, 0}, {500, 40}});
+  auto& hint = screen.AddComponent<FightHint>();
+  hint.catGame = to.catGame;
+  hint.text = UiBuilder(drag).AddLabel("Text", "HIT WHEN YOUR RIVAL IS OPEN", 22,
+                                       {kCenter, {0, 0}, {520, 40}});
+  hint.text->shadowColor = {0, 0, 0, 0.6f};
   hints.dragFly = drag;
 }
 
@@ -57,12 +70,14 @@ void BuildPauseScreen(const ScreenTargets& to) {
   GameObject& screen = *to.ui.pauseUI;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop");
-  ui.AddPanel("Panel", {kCenter, {0, 0}, {420, 420}});
-  AddTitle(ui, "Title", "PAUSED", {0, 130});
-  ui.AddButton("ResumeButton", "RESUME", {kCenter, {0, 10}, {300, 86}})
+  ui.AddPanel("Panel", {kCenter, {0, -20}, {420, 500}});
+  AddTitle(ui, "Title", "PAUSED", {0, 150});
+  ui.AddButton("ResumeButton", "RESUME", {kCenter, {0, 40}, {300, 86}})
       .onClick.Bind(to.ui, &UIManager::ResumeGame);
-  ui.AddButton("RestartButton", "RESTART", {kCenter, {0, -100}, {300, 86}}, UiLook::kSecondary)
+  ui.AddButton("RestartButton", "RESTART", {kCenter, {0, -70}, {300, 86}}, UiLook::kSecondary)
       .onClick.Bind(to.ui, &UIManager::RestartGame);
+  ui.AddButton("QuitButton", "QUIT", {kCenter, {0, -180}, {300, 86}}, UiLook::kSecondary)
+      .onClick.Bind(to.ui, &UIManager::QuitGame);
 }
 
 void BuildContinueScreen(const ScreenTargets& to) {
@@ -135,6 +150,18 @@ void BuildResultScreen(const ScreenTargets& to) {
       ui.AddLabel("gainGold", "0", 40, {kCenter, {120, 70}, {120, 50}}, TextAnchor::MiddleLeft);
   ui.AddLabel("GoldLabel", "GOLD WON", 24, {kCenter, {90, 110}, {160, 30}}).color =
       Color{0.75f, 0.78f, 0.86f, 1};
+  // A gem the stage paid, under the score, once it is settled.
+  GameObject& gemGroup = ui.AddGroup("GemsWon", {kCenter, {0, -30}, {400, 44}});
+  UiBuilder gem(gemGroup);
+  gem.AddCircle("Gem", {kCenter, {-110, 0}, {34, 34}}, kGem);
+  auto& gems = screen.AddComponent<StageFigureText>();
+  gems.commonManager = to.manager;
+  gems.figure = StageFigureText::Figure::GemsWon;
+  gems.prefix = "GEMS WON +";
+  gems.text = gem.AddLabel("gemsWon", "", 30, {kCenter, {20, 0}, {240, 40}});
+  gems.text->color = kGem;
+  gems.shownWhenEarned = gemGroup;
+  gemGroup.SetActive(false);
 
   // The buttons appear once the stage is settled and its gold paid.
   GameObject& buttons = ui.AddGroup("resultButtonUI", {kBottom, {0, 220}, {540, 260}});

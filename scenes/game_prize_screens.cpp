@@ -184,8 +184,9 @@ void BuildGarageScreen(const ScreenTargets& to) {
   GameObject& screen = *to.ui.garageUI;
   UiBuilder ui(screen);
   ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
-  AddTitle(ui, "Title", "GARAGE", {0, 250});
-  ui.AddLabel("Hint", "YOUR CAT'S COATS", 24, {kCenter, {0, 205}, {500, 30}}).color = kDim;
+  AddTitle(ui, "Title", "GARAGE", {0, 292});
+  ui.AddLabel("Hint", "WIN COATS AS PRIZES, OR BUY THEM", 24, {kCenter, {0, 247}, {500, 30}})
+      .color = kDim;
   auto& garage = screen.AddComponent<Garage>();
   garage.shop = to.shop;
   garage.wardrobe = to.wardrobe;
@@ -193,9 +194,10 @@ void BuildGarageScreen(const ScreenTargets& to) {
   const std::vector<CatSkin> skins = CatSkins();
   for (size_t i = 0; i < skins.size(); ++i) {
     const int index = static_cast<int>(i);
-    // Two rows of two between the title and the back button.
-    constexpr Vec2 kCardSize{230, 212};
-    const Vec2 at{index % 2 == 0 ? -120.0f : 120.0f, index < 2 ? 75.0f : -151.0f};
+    // Rows of three between the title and the back button.
+    constexpr Vec2 kCardSize{164, 164};
+    const Vec2 at{-172.0f + 172.0f * static_cast<float>(index % 3),
+                  140.0f - 172.0f * static_cast<float>(index / 3)};
     const std::string id = std::to_string(i);
     GameObject& card = ui.AddGroup("SkinCard" + id, {kCenter, at, kCardSize});
     UiBuilder inside(card);
@@ -205,21 +207,28 @@ void BuildGarageScreen(const ScreenTargets& to) {
     inside.AddPanel("Card", {kCenter, {0, 0}, Vec2{kCardSize.x - 6, kCardSize.y - 6}}, kCard);
     GameObject& look = inside.AddGroup("Look", {kCenter, {0, 0}, kCardSize});
     UiBuilder owned(look);
-    AddSkinFace(owned, "Face", skins[i], {0, 28}, 124);
-    owned.AddLabel("Name", skins[i].name, 24, {kCenter, {0, -42}, {210, 30}}).color = UiLook::kGold;
+    AddSkinFace(owned, "Face", skins[i], {0, 32}, 84);
+    owned.AddLabel("Name", skins[i].name, 20, {kCenter, {0, -24}, {160, 26}}).color = UiLook::kGold;
     entry.look = look;
     GameObject& locked = inside.AddGroup("Locked", {kCenter, {0, 0}, kCardSize});
     UiBuilder mystery(locked);
-    AddSkinSilhouette(mystery, "Silhouette", kLockedFace, {0, 28}, 124);
-    mystery.AddLabel("Mark", "?", 52, {kCenter, {0, 24}, {100, 64}}).color = {0.45f, 0.48f, 0.6f,
+    AddSkinSilhouette(mystery, "Silhouette", kLockedFace, {0, 32}, 84);
+    mystery.AddLabel("Mark", "?", 44, {kCenter, {0, 28}, {100, 54}}).color = {0.45f, 0.48f, 0.6f,
                                                                               1};
-    mystery.AddLabel("Name", "???", 24, {kCenter, {0, -42}, {210, 30}}).color = kDim;
+    mystery.AddLabel("Name", "???", 20, {kCenter, {0, -24}, {160, 26}}).color = kDim;
     entry.locked = locked;
-    entry.state = inside.AddLabel("State", Garage::kWearing, 22, {kCenter, {0, -78}, {220, 30}});
-    Button& wear = inside.AddButton("WearSkinButton" + id, "WEAR", {kCenter, {0, -78}, {140, 44}},
-                                    UiLook::kAccent, 24);
+    entry.state = inside.AddLabel("State", Garage::kWearing, 17, {kCenter, {0, -58}, {160, 26}});
+    Button& wear = inside.AddButton("WearSkinButton" + id, "WEAR", {kCenter, {0, -56}, {120, 40}},
+                                    UiLook::kAccent, 20);
     wear.onClick.Bind(garage, &Garage::Select, index);
     entry.button = wear;
+    entry.price = skins[i].price;
+    if (entry.price > 0) {
+      Button& buy = inside.AddButton("BuySkinButton" + id, Garage::kBuyPrefix,
+                                     {kCenter, {0, -56}, {154, 40}}, UiLook::kPrimary, 18);
+      buy.onClick.Bind(garage, &Garage::Buy, index);
+      entry.buyButton = buy;
+    }
     garage.cards.push_back(entry);
   }
   AddBackButton(ui, "GarageBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);

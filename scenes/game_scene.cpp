@@ -13,6 +13,7 @@
 #include "fighters/ball_manager.h"
 #include "match/cat_game.h"
 #include "match/common_manager.h"
+#include "match/stage_score.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "scenes/animal_prefabs.h"
@@ -26,6 +27,7 @@
 #include "scenes/game_scene_feedback.h"
 #include "scenes/game_scene_sounds.h"
 #include "scenes/game_screens.h"
+#include "scenes/level_strength_table.h"
 #include "scenes/offline_gold_panel.h"
 #include "screens/offer_rewards.h"
 #include "screens/ui_manager.h"
@@ -44,6 +46,23 @@ constexpr char kSaveMeGem[] = "CommonManager.saveMeGem";
 constexpr char kPrizeCount[] = "Shop.prizeCount";
 constexpr char kPlayerEnergy[] = "PlayerCat.energy";
 constexpr char kSaveMeCountTime[] = "SaveMeUI.countTime";
+constexpr char kGemLevelStep[] = "CommonManager.gemLevelStep";
+constexpr char kGemsForUnhurtClear[] = "CommonManager.gemsForUnhurtClear";
+
+// The score rule's values, each a setting "StageScore.<field>".
+struct ScoreField {
+  const char* key;
+  int StageScore::*field;
+  const char* help;
+};
+constexpr ScoreField kScoreFields[] = {
+    {"StageScore.pointsForKnockout", &StageScore::pointsForKnockout,
+     "Score for taking all of the rival's energy (a share of it scores that share)"},
+    {"StageScore.pointsPerLevel", &StageScore::pointsPerLevel,
+     "Score a won stage adds for each level number"},
+    {"StageScore.pointsPerEnergyLeft", &StageScore::pointsPerEnergyLeft,
+     "Score a won stage adds for each point of energy the player's cat has left"},
+};
 
 /// The player's energy in a stage: a few of the opponent's attacks.
 constexpr float kPlayerEnergyDefault = 26;
@@ -64,6 +83,8 @@ struct TunedField {
   float sceneValue;
   const char* help;
 };
+/// The opponents grow stronger over the game's first hundred levels.
+constexpr int kMaxStageValue = 100;
 constexpr TunedField kTunedFields[] = {
     {"CatGame.enemyCatEnergyBase", &CatGame::enemyCatEnergyBase, 45,
      "Opponent cat's energy at level 0"},
@@ -86,6 +107,8 @@ constexpr TunedField kTunedFields[] = {
      "Energy a ball that reaches the cat takes from CatGame.maxStage on"},
 };
 constexpr char kMaxStage[] = "CatGame.maxStage";
+/// Tuning a level: one factor for every level in place of the table.
+constexpr char kLevelStrength[] = "CatGame.levelStrength";
 
 // The animals' attack odds, each a setting "<Animal>.<field>": an attack starts with chance
 // 1/n in each idle physics step, n drawn once per stage from [min, max). The component's
@@ -108,6 +131,13 @@ void DeclareGameSceneSettings() {
   Settings::Declare(kLevel, manager.level, "The level test mode plays");
   Settings::Declare(kSaveMeGem, manager.saveMeGem,
                     "Gem price of a continue after a lost fight (-1: none offered)");
+  Settings::Declare(kGemLevelStep, manager.gemLevelStep,
+                    "A gem for every n-th level cleared (0: none)");
+  Settings::Declare(kGemsForUnhurtClear, manager.gemsForUnhurtClear,
+                    "Gems for a stage won without losing any energy");
+  const StageScore score;
+  for (const ScoreField& field : kScoreFields)
+    Settings::Declare(field.key, score.*field.field, field.help);
   Settings::Declare(kPrizeCount, Shop{}.prizeCount, "Number of prizes of an item name");
   Settings::Declare(CommonManager::kLeaderboardIdSetting, manager.leaderboardId(),
                     "Leaderboard the best score is reported to");
@@ -121,7 +151,13 @@ void DeclareGameSceneSettings() {
                     "Seconds the continue offer waits before it closes");
   for (const TunedField& tuned : kTunedFields)
     Settings::Declare(tuned.key, tuned.sceneValue, tuned.help);
-  Settings::Declare(kMaxStage, CatGame{}.maxStage, "Level at which the opponents are strongest");
+  Settings::Declare(kMaxStage, kMaxStageValue, "Level at which the opponents are strongest");
+  Settings::Declare(
+      kLevelStrength, 0.0f,
+      "Rival's strength factor (a cat's energy, an animal's energy and attack, the balls' "
+      "number, harm and pace) for "
+      "every level in place of the level table (0: the table; scripts/tune-levels "
+      "sets it)");
   for (int i = 0; i < kAnimalKindCount; ++i) {
     const AnimalKind kind = AnimalKindAt(i);
     const std::string name(AnimalName(kind));
@@ -180,6 +216,8 @@ void BuildGameScene() {
   manager.testLevel = Settings::GetBool(kTestLevel);
   manager.level = Settings::GetInt(kLevel);
   manager.saveMeGem = Settings::GetInt(kSaveMeGem);
+  manager.gemLevelStep = Settings::GetInt(kGemLevelStep);
+  manager.gemsForUnhurtClear = Settings::GetInt(kGemsForUnhurtClear);
 
   auto& shop = GameObject::Create("Shop").AddComponent<Shop>();
   shop.prizeCount = Settings::GetInt(kPrizeCount);
@@ -226,6 +264,15 @@ void BuildGameScene() {
   for (const TunedField& tuned : kTunedFields)
     stage.*tuned.field = Settings::GetFloat(tuned.key);
   stage.maxStage = Settings::GetInt(kMaxStage);
+  const float everyLevel = Settings::GetFloat(kLevelStrength);
+  stage.opponentStrengthByLevel =
+      everyLevel > 0 ? std::vector<float>{everyLevel} : LevelStrengthTable();
+  // After the stage component, so it scores the outcome of the same frame.
+  auto& score = GameObject::Create("StageScore").AddComponent<StageScore>();
+  score.commonManager = manager;
+  score.catGame = stage;
+  for (const ScoreField& field : kScoreFields)
+    score.*field.field = Settings::GetInt(field.key);
   for (GameObject* view : cameras.views)
     ui.gameViews.emplace_back(view);
 
@@ -236,7 +283,7 @@ void BuildGameScene() {
   offers.catGame = stage;
   offers.adManager = ads;
 
-  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe);
+  const GameScreens screens = BuildGameScreens(ui, offers, manager, shop, wardrobe, stage);
   stage.playerEnergy = screens.playerEnergy;
   stage.enemyEnergy = screens.enemyEnergy;
   BuildOfflineGold(*screens.canvas, shop);

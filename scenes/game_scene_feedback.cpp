@@ -2,13 +2,16 @@
 // objects that carry its hit receivers, with the looks attached to them.
 #include "scenes/game_scene_feedback.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "effects/camera_shake.h"
 #include "effects/energy_bar_trail.h"
 #include "effects/hit_feedback.h"
 #include "effects/hit_marker.h"
 #include "effects/hit_puffs.h"
+#include "effects/wind_up_cue.h"
 #include "fighters/animal.h"
 #include "fighters/animal_collider.h"
 #include "fighters/ball_manager.h"
@@ -78,6 +81,15 @@ void BallFeedback(BallManager& balls, Cat& player, HitPuffs& puffs, CameraShake&
   feedback.energy = [watched] { return watched ? watched->energy : 0.0f; };
 }
 
+/// The rival glows red as its attack begins: the player sees it coming.
+WindUpCue& AddWindUp(GameObject& rival, std::function<bool()> attacking) {
+  auto& cue = rival.AddComponent<WindUpCue>();
+  cue.attacking = std::move(attacking);
+  for (Renderer* r : rival.GetComponentsInChildren<Renderer>(/*includeInactive=*/true))
+    cue.renderers.emplace_back(r);
+  return cue;
+}
+
 /// The bar's own fill hides; over it, the trail and then the smooth fill, in its place.
 void TrailBar(Slider* bar) {
   if (!bar) return;
@@ -113,8 +125,15 @@ void AddGameSceneFeedback(const GameSceneFeedback& scene) {
 
   CatFeedback(scene.player, puffs, shake);
   CatFeedback(scene.enemy, puffs, shake);
-  for (const Ref<Animal>& animal : scene.animals)
-    if (animal) AnimalFeedback(*animal, puffs, shake);
+  const Ref<Cat> rivalCat(&scene.enemy);
+  AddWindUp(scene.enemy.gameObject(),
+            [rivalCat] { return rivalCat && rivalCat->currentState == CatState::Attack; });
+  for (const Ref<Animal>& animal : scene.animals) {
+    if (!animal) continue;
+    AnimalFeedback(*animal, puffs, shake);
+    const Ref<Animal> watched = animal;
+    AddWindUp(animal->gameObject(), [watched] { return watched && watched->isAttackTime; });
+  }
   BallFeedback(scene.balls, scene.player, puffs, shake);
 
   TrailBar(scene.screens.playerEnergy);

@@ -22,6 +22,7 @@ using UiAnchor::kTopRight;
 
 namespace {
 constexpr Color kDim{0.75f, 0.78f, 0.86f, 1};
+constexpr Color kGemBlue{0.45f, 0.85f, 0.95f, 1};
 
 // Level, stage progress and gold stay in view over every screen.
 void BuildStatusStrip(UiBuilder& canvas, UIManager& ui) {
@@ -129,7 +130,7 @@ void BuildCoinScreen(const ScreenTargets& to) {
   ui.AddBackdrop("Backdrop", {0.08f, 0.1f, 0.16f, 0.9f});
   AddTitle(ui, "Title", "COINS", {0, 230}).color = UiLook::kGold;
   ui.AddPanel("Panel", {kCenter, {0, 60}, {440, 300}});
-  ui.AddCircle("GemIcon", {kCenter, {-30, 150}, {40, 40}}, {0.45f, 0.85f, 0.95f, 1});
+  ui.AddCircle("GemIcon", {kCenter, {-30, 150}, {40, 40}}, kGemBlue);
   auto& gems = screen.AddComponent<WalletText>();
   gems.shop = to.shop;
   gems.text =
@@ -137,15 +138,26 @@ void BuildCoinScreen(const ScreenTargets& to) {
   ui.AddLabel("Offer", "WATCH AND WIN", 26, {kCenter, {0, 80}, {400, 34}}).color = kDim;
   Button& free = ui.AddButton("freeCoinButton2", "FREE +300 GOLD", {kCenter, {0, 0}, {340, 86}},
                               UiLook::kPrimary, 28);
+  // How gems are earned, so a player knows what the continue's price asks of them.
+  ui.AddPanel("GemPanel", {kCenter, {0, -150}, {440, 170}});
+  ui.AddLabel("GemTitle", "EARN GEMS BY PLAYING", 26, {kCenter, {0, -90}, {420, 34}}).color =
+      kGemBlue;
+  ui.AddLabel("GemWayLevel", "+1 FOR EVERY FIFTH LEVEL CLEARED", 21,
+              {kCenter, {0, -135}, {420, 30}});
+  ui.AddLabel("GemWayUnhurt", "+1 FOR A WIN WITHOUT A SCRATCH", 21,
+              {kCenter, {0, -170}, {420, 30}});
+  ui.AddLabel("GemUse", "A GEM BUYS A CONTINUE AFTER A LOST FIGHT", 18,
+              {kCenter, {0, -208}, {420, 28}})
+      .color = kDim;
   free.onClick.Bind(to.offers, &OfferRewards::TakeFreeGold);
   to.ui.freeCoinButton2 = free.gameObject();
   AddBackButton(ui, "CoinBackButton").onClick.Bind(to.ui, &UIManager::BackToEXScene);
 }
 
 GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager& manager,
-                             Shop& shop, Wardrobe& wardrobe) {
+                             Shop& shop, Wardrobe& wardrobe, CatGame& catGame) {
   UiBuilder canvas = UiBuilder::NewCanvas("UICanvas");
-  const ScreenTargets to{ui, offers, manager, shop, wardrobe};
+  const ScreenTargets to{ui, offers, manager, shop, wardrobe, catGame};
   GameScreens screens;
   screens.canvas = &canvas.parent();
   // Every screen exists before any control is bound to open one; only the main screen is

@@ -9,6 +9,7 @@
 
 namespace paw {
 
+class CatGame;
 class CommonManager;
 class OfferRewards;
 class Shop;
@@ -26,6 +27,6 @@ struct GameScreens {
 /// Builds the canvas "UICanvas", fills `ui`'s screens and widgets and binds the controls to
 /// `ui`, `offers`, `manager`, `shop` and `wardrobe`. Only the main screen starts active.
 GameScreens BuildGameScreens(UIManager& ui, OfferRewards& offers, CommonManager& manager,
-                             Shop& shop, Wardrobe& wardrobe);
+                             Shop& shop, Wardrobe& wardrobe, CatGame& catGame);
 
 }  // namespace paw

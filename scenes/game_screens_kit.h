@@ -10,6 +10,7 @@
 
 namespace paw {
 
+class CatGame;
 class CommonManager;
 class OfferRewards;
 class Shop;
@@ -23,6 +24,7 @@ struct ScreenTargets {
   CommonManager& manager;
   Shop& shop;
   Wardrobe& wardrobe;
+  CatGame& catGame;
 };
 
 /// A screen: an object filling the canvas, inactive until the screen manager selects it.

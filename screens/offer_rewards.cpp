@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/reward_time.h"
 #include "economy/shop.h"
 #include "fighters/animal.h"
 #include "fighters/ball_manager.h"
@@ -68,6 +69,8 @@ void OfferRewards::OfferFreeRewards() {
 }
 
 void OfferRewards::TakeFreeGold() {
+  // Taken less than 150 s ago, in this stage or an earlier one: its buttons are hidden.
+  if (RewardTime::FreeGoldTaken()) return;
   ADManagerForThisGame* broker = adManager.get();
   if (!broker) {
     GrantFreeGold();
@@ -124,6 +127,8 @@ void OfferRewards::ShowNotice(std::string_view text) {
 }
 
 void OfferRewards::GrantFreeGold() {
+  // An answer that comes after the gold was taken another way grants nothing more.
+  if (RewardTime::FreeGoldTaken()) return;
   if (UIManager* ui = uiManager.get()) ui->OnFreeCoin();
   if (CommonManager* manager = commonManager.get()) manager->SuccessFreeGem();
 }

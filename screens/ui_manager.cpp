@@ -1,6 +1,7 @@
 // UIManager: one screen at a time, and the result of a stage in two timed steps. The first
-// step counts scaled time since the result screen was selected, so a pause holds it; the
-// second counts real time, so it runs on while an interstitial has the screen.
+// step counts scaled time since the result opened, so a pause holds it; the second counts
+// real time, so it runs on while an interstitial has the screen. Both run whatever screen is
+// shown meanwhile (the pause screen, one a control opened): a decided stage always settles.
 #include "screens/ui_manager.h"
 
 #include <charconv>
@@ -46,7 +47,10 @@ std::array<GameObject*, 9> UIManager::Screens() const {
 }
 
 void UIManager::Start() {
-  Time::SetTimeScale(1);
+  // A new stage starts running: the last one's pauses (the player's, an ad's that will never
+  // close in this scene) go with it. The window's focus is the runtime's to hold.
+  Time::HoldPause(PauseHolder::Player, false);
+  Time::HoldPause(PauseHolder::Ad, false);
   SetShown(rank.get(), false);
   SetShown(resultButtonUI.get(), false);
   CommonManager* game = commonManager.get();
@@ -65,7 +69,8 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
-  if (Input::GetKeyDown(KeyCode::Space)) {
+  // Space, or Esc as on any desktop game.
+  if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Escape)) {
     if (paused)
       ResumeGame();
     else
@@ -76,6 +81,7 @@ void UIManager::Update() {
   RevealResultButtons();
   RefreshWidgets();
   currentStateTime += Time::deltaTime();
+  if (adOn) resultTime_ += Time::deltaTime();
   TapToPlay();
 }
 
@@ -89,14 +95,23 @@ void UIManager::OpenResultWhenDecided() {
   if (!game || !(game->isStageFailed || game->isStageClear)) return;
   // Once per stage: the flags stay raised, and a control may have moved on to another screen.
   if (IsShown(resultUI.get()) || adOn) return;
-  SelectUI(resultUI.get());
+  // Under the pause screen the result waits there for the resume.
+  if (paused)
+    screenBeforePause_ = resultUI;
+  else
+    SelectUI(resultUI.get());
   adOn = true;
+  resultTime_ = 0;
 }
 
 void UIManager::SettleStage() {
+  if (!adOn || resultOn || resultTime_ <= kResultStepSeconds) return;
+  SettleNow();
+}
+
+void UIManager::SettleNow() {
   CommonManager* game = commonManager.get();
-  if (!game || !IsShown(resultUI.get()) || resultOn || currentStateTime <= kResultStepSeconds)
-    return;
+  if (!game) return;
   resultOn = true;
   SetShown(newBestScore.get(), game->GameEnd());
   // Read as they stand now: a player beaten after the opponent fell has failed the stage.
@@ -113,9 +128,13 @@ void UIManager::SettleStage() {
 }
 
 void UIManager::RevealResultButtons() {
-  if (isGameEnd || !IsShown(resultUI.get()) || !resultOn ||
+  if (isGameEnd || !resultOn ||
       Time::realtimeSinceStartup() <= double{adStartTime} + kResultStepSeconds)
     return;
+  PayStageGold();
+}
+
+void UIManager::PayStageGold() {
   SetShown(resultButtonUI.get(), true);
   isGameEnd = true;
   if (shop) shop->ApplyStageGold();
@@ -128,6 +147,10 @@ void UIManager::RefreshWidgets() {
   }
   SetText(bestScore1.get(), Store::GetInt(kBestScore));
   if (shop) SetText(coinText.get(), shop->GetGold());
+  // The free gold stays taken for 150 s of real time, across reloads.
+  const bool freeGoldOffered = !RewardTime::FreeGoldTaken();
+  for (const Ref<GameObject>& button : {freeCoinButton, freeCoinButton2})
+    if (button && button->activeSelf() != freeGoldOffered) button->SetActive(freeGoldOffered);
 }
 
 void UIManager::TapToPlay() {
@@ -172,19 +195,43 @@ void UIManager::NextGameView() {
 }
 
 void UIManager::PauseGame() {
+  // Pausing twice keeps the screen the first pause left.
+  if (!paused || !IsShown(pauseUI.get())) {
+    screenBeforePause_ = selectedUI;
+    backBeforePause_ = exSelectedUI;
+  }
   SelectUI(pauseUI.get());
-  Time::SetTimeScale(0);
+  Time::HoldPause(PauseHolder::Player, true);
   paused = true;
 }
 
 void UIManager::ResumeGame() {
-  SelectUI(inGameUI.get());
-  Time::SetTimeScale(1);
+  // Back to the screen the pause left: the result of a decided stage, a menu, the fight.
+  GameObject* back = screenBeforePause_ ? screenBeforePause_.get() : inGameUI.get();
+  if (back == pauseUI.get()) back = inGameUI.get();
+  SelectUI(back);
+  exSelectedUI = backBeforePause_;
+  screenBeforePause_ = nullptr;
+  backBeforePause_ = nullptr;
+  Time::HoldPause(PauseHolder::Player, false);
   paused = false;
 }
 
+void UIManager::QuitGame() {
+  LeaveStage();
+  Application::Quit();
+}
+
+void UIManager::LeaveStage() {
+  // A decided stage is settled and paid before it goes, whatever led away from it.
+  if (adOn && !resultOn) SettleNow();
+  if (resultOn && !isGameEnd) PayStageGold();
+  Time::HoldPause(PauseHolder::Player, false);
+  Time::HoldPause(PauseHolder::Ad, false);
+}
+
 void UIManager::RestartGame() {
-  Time::SetTimeScale(1);
+  LeaveStage();
   if (CommonManager* game = commonManager.get()) game->Restart();
 }
 
@@ -228,6 +275,7 @@ void UIManager::OnChangeTestStage() {
 
 void UIManager::StartTestStage() {
   if (!testStageSlider) return;
+  LeaveStage();
   Store::SetInt(kLevel, static_cast<int>(testStageSlider->value()));
   if (CommonManager* game = commonManager.get()) game->Restart();
 }

@@ -77,6 +77,11 @@ class UIManager : public Behaviour<UIManager> {
   bool isGameEnd = false;
   bool saveMeFreeDone = false;
   static inline float adStartTime = 0;
+  /// Scaled seconds since the result opened.
+  float resultTime_ = 0;
+  /// The screen the pause left and its back step, for the resume.
+  Ref<GameObject> screenBeforePause_;
+  Ref<GameObject> backBeforePause_;
 
  public:
   void Start() override;
@@ -90,10 +95,16 @@ class UIManager : public Behaviour<UIManager> {
   void SelectGameView();
   /// Steps to the next camera view and stores it.
   void NextGameView();
+  /// The pause screen; the player's hold on the pause.
   void PauseGame();
+  /// Back to the screen the pause left; the player lets go of the pause.
   void ResumeGame();
-  /// Time scale 1, then the game manager reloads the scene.
+  /// Settles a decided stage first, lets go of the stage's pauses, then the game manager
+  /// reloads the scene.
   void RestartGame();
+  /// Ends the game from the pause screen: a decided stage is settled first, then the
+  /// application quits (the save is flushed on the way out).
+  void QuitGame();
   /// Back to the screen shown before this one, when there was one.
   void BackToEXScene();
   void OnSaveMeFree();
@@ -127,7 +138,14 @@ class UIManager : public Behaviour<UIManager> {
   // The steps of a frame, in the order Update runs them.
   void OpenResultWhenDecided();
   void SettleStage();
+  /// Settles the stage through the game manager: GameEnd, the result's buttons, the
+  /// interstitial on its turn.
+  void SettleNow();
   void RevealResultButtons();
+  /// Shows the result buttons and pays the stage gold.
+  void PayStageGold();
+  /// Before a reload: a decided stage settled and paid, the stage's pauses let go.
+  void LeaveStage();
   void RefreshWidgets();
   void TapToPlay();
   /// Silences the sound source on this object that the continue and free-gold offers play.

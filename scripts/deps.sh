@@ -12,6 +12,8 @@ packages=(
   # The fuzz targets (fuzz/run) need clang with its libFuzzer runtime; the fault campaigns
   # (scripts/campaign) are Python.
   clang libclang-rt-14-dev python3
+  # scripts/balance draws its chart with it.
+  python3-matplotlib
 )
 
 missing=()

@@ -1,7 +1,7 @@
 // ADManager: the outcome flags are plain booleans of the adapters, written by their SDK
 // notifications on the main thread (the adapters bind them so); the broker takes and lowers
-// them in its per-frame step, which runs every frame whatever the time scale, so it can resume
-// a game paused at time scale 0.
+// them in its per-frame step, which runs every frame whatever the time scale, so it can let go
+// of the pause its ad holds (the player's pause and a lost focus keep theirs).
 #include "services/ad_manager.h"
 
 #include "platform/analytics.h"
@@ -71,7 +71,8 @@ void ADManager::RequestReward(int typeIndex) {
   if (NewAdmob* network = admob.get(); network && network->IsRewardVideoReady()) {
     network->ShowRewardVideo();
     Analytics::NewAdEvent(AdAction::Show, AdType::RewardedVideo, "admob", kPlacement);
-    Time::SetTimeScale(0);
+    // The ad's own hold: a pause of the player's or a lost focus stays held when it closes.
+    Time::HoldPause(PauseHolder::Ad, true);
     lastRewardNetwork_ = Network::Admob;
     return;
   }
@@ -120,7 +121,7 @@ void ADManager::Update() {
     from.closed = Take(network->isAdClosed, isAdClosed);
     from.success = Take(network->isRewardSuccess, isRewardSuccess);
   }
-  if (isAdClosed && isRewardSuccess) Time::SetTimeScale(1);
+  if (isAdClosed && isRewardSuccess) Time::HoldPause(PauseHolder::Ad, false);
   ProcessThisGamesReward();
   isRewardFailed = false;
   isAdClosed = false;

@@ -24,7 +24,7 @@ void ADManagerForThisGame::Update() {
 
 void ADManagerForThisGame::ProcessThisGamesReward() {
   rewardType = static_cast<RewardType>(rewardIndex);
-  if (isAdClosed) Time::SetTimeScale(1);
+  if (isAdClosed) Time::HoldPause(PauseHolder::Ad, false);
   AnswerPending();
 }
 
@@ -51,7 +51,7 @@ void ADManagerForThisGame::AnswerPending() {
   } else if (Time::realtimeSinceStartup() >= pending_->deadline) {
     answer = RewardAnswer::NoAnswer;
     // The network that paused the game for its ad will not resume it.
-    if (pending_->network == Network::Admob) Time::SetTimeScale(1);
+    if (pending_->network == Network::Admob) Time::HoldPause(PauseHolder::Ad, false);
   } else {
     return;
   }

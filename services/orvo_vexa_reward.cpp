@@ -1,6 +1,7 @@
-// OrvoVexaReward: a completed ad loads the unit again at once; an ad of this unit that ends
-// skipped (or in an unknown state) is reported as closed without its reward, so the game learns
-// that the ad is over and can tell the player why nothing was granted.
+// OrvoVexaReward: a fill shows once, so the unit is not ready from its show on, and every show
+// that ends (completed, skipped, in an unknown state or failed) loads the unit again at once;
+// a show that ends without the reward is reported as closed without it, so the game learns that
+// the ad is over and can tell the player why nothing was granted.
 #include "services/orvo_vexa_reward.h"
 
 #include <utility>
@@ -18,7 +19,12 @@ void OrvoVexaReward::LoadAd() {
 }
 
 void OrvoVexaReward::ShowAd() {
+  isAdLoaded = false;
   VideoAds::Show(_adUnitId, ShowListenerOf(*this));
+}
+
+void OrvoVexaReward::LoadAgain() {
+  VideoAds::Load(_adUnitId, LoadListenerOf(*this));
 }
 
 void OrvoVexaReward::OnVexaAdsAdLoaded(const std::string& adUnitId) {
@@ -38,6 +44,8 @@ void OrvoVexaReward::OnVexaAdsShowFailure(const std::string& adUnitId, VideoAdsS
             message);
   isRewardFailed = true;
   isAdClosed = true;
+  // The ad already on screen loads the unit again when it ends.
+  if (error != VideoAdsShowError::ALREADY_SHOWING) LoadAgain();
 }
 
 void OrvoVexaReward::OnVexaAdsShowComplete(const std::string& adUnitId,
@@ -47,10 +55,11 @@ void OrvoVexaReward::OnVexaAdsShowComplete(const std::string& adUnitId,
   if (state != VideoAdsShowCompletionState::COMPLETED) {
     isRewardFailed = true;
     isAdClosed = true;
+    LoadAgain();
     return;
   }
   Log::Info("Vexa Ads Rewarded Ad Completed");
-  VideoAds::Load(_adUnitId, LoadListenerOf(*this));
+  LoadAgain();
   isRewardFailed = false;
   isAdClosed = true;
   isRewardSuccess = true;

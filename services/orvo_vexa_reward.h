@@ -36,7 +36,7 @@ class OrvoVexaReward : public Behaviour<OrvoVexaReward>,
   bool isRewardSuccess = false;
   /// The rewarded ad failed to show, or ended before its end.
   bool isRewardFailed = false;
-  /// The SDK reported the unit loaded; nothing lowers it.
+  /// The SDK reported the unit loaded; lowered by a show, which uses the fill up.
   bool isAdLoaded = false;
 
   /// Chooses the unit id for the device.
@@ -47,6 +47,10 @@ class OrvoVexaReward : public Behaviour<OrvoVexaReward>,
   /// The scene's unit ids.
   void SetAdUnitIds(std::string android, std::string iOS);
   const std::string& adUnitId() const { return _adUnitId; }
+
+ private:
+  /// A new fill after a show, without the "Loading Ad" line.
+  void LoadAgain();
 };
 
 }  // namespace paw

@@ -1,6 +1,7 @@
 // SdlWindow: SDL's video subsystem is started here and stopped with the window; the context
 // asks for 3.3 core and takes what the driver gives on top.
 #include "backends/sdl/sdl_window.h"
+#include "backends/sdl/window_fit.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -115,15 +116,49 @@ SdlWindow::SdlWindow(const Options& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // No taller than the screen's usable area, title bar included: on a laptop's 768 lines a
+  // 960-unit window would open with its title bar and top buttons off the screen. The title
+  // bar's height is only known once the window exists; until then a common one is assumed.
+  SDL_Rect usable{};
+  const bool knowsScreen = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  constexpr int kAssumedTitleBar = 40;
+  const WindowExtent asked{options.width, options.height};
+  const WindowExtent usableSize{knowsScreen ? usable.w : 0, knowsScreen ? usable.h : 0};
+  WindowExtent size = FitWindow(asked, usableSize, kAssumedTitleBar);
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, flags);
-  windowedWidth_ = options.width;
-  windowedHeight_ = options.height;
+                             size.width, size.height, flags);
   if (!window_) {
     std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open a window: " + error);
   }
+  // A desktop that tells the frame's size replaces the assumed title bar; one that does not
+  // (or has no frame at all) keeps the assumption, which errs on the small side.
+  int top = kAssumedTitleBar, bottom = 0;
+  int frameTop = 0, left = 0, frameBottom = 0, right = 0;
+  // Where the window is placed: a desktop that tells its frame places the picture (below the
+  // title bar); one that does not places the frame.
+  int placedBelow = 0;
+  if (knowsScreen &&
+      SDL_GetWindowBordersSize(window_, &frameTop, &left, &frameBottom, &right) == 0 &&
+      frameTop > 0) {
+    top = frameTop;
+    bottom = frameBottom;
+    placedBelow = frameTop;
+    const WindowExtent framed = FitWindow(asked, usableSize, top, bottom);
+    if (framed.width != size.width || framed.height != size.height) {
+      size = framed;
+      SDL_SetWindowSize(window_, size.width, size.height);
+    }
+  }
+  if (knowsScreen && size.height < options.height) {
+    // Centred in the usable area with its title bar inside it.
+    SDL_SetWindowPosition(
+        window_, usable.x + (usable.w - size.width) / 2,
+        usable.y + placedBelow + std::max(0, (usable.h - top - bottom - size.height) / 2));
+  }
+  windowedWidth_ = size.width;
+  windowedHeight_ = size.height;
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     std::string error = SDL_GetError();

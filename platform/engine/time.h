@@ -4,6 +4,9 @@
 
 namespace paw {
 
+/// Who holds the game paused. Time runs (time scale 1) only while nobody does.
+enum class PauseHolder { Player, Ad, FocusLoss };
+
 class Time {
  public:
   /// Scaled duration of this frame, min(real dt, 1/3 s) x timeScale; inside FixedUpdate the
@@ -17,6 +20,10 @@ class Time {
   static float timeScale();
   /// 0 pauses physics steps and scaled time; negative values are treated as 0.
   static void SetTimeScale(float scale);
+  /// Takes or lets go of one holder's pause: the time scale becomes 0 while any holder has
+  /// it and 1 once the last lets go. The runtime holds FocusLoss while the window is away.
+  static void HoldPause(PauseHolder holder, bool held);
+  static bool PauseHeld(PauseHolder holder);
   /// Scaled game time since the runtime began.
   static float time();
   /// Scaled time at the current (or last) physics step.

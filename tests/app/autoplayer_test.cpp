@@ -96,5 +96,26 @@ TEST_F(AutoplayerTest, ItsReactionTimesFollowItsSeed) {
   EXPECT_GE(seen.size(), 3u) << "different seeds, different reactions";
 }
 
+TEST_F(AutoplayerTest, WithATapRateItTapsToThatRhythmWhateverTheRivalDoes) {
+  for (const float rate : {0.5f, 1.0f, 3.0f}) {
+    SCOPED_TRACE(rate);
+    Load();
+    Autoplayer player(runtime(), Autoplayer::kDefaultSeed, rate);
+    while (!OnScreen(stage_.screens->inGameUI)) {
+      ASSERT_LT(Time::frameCount(), 100000);
+      Step();
+    }
+    const int startTaps = player.taps();
+    constexpr float kSeconds = 20;
+    Simulate(kSeconds);
+    // The beats wander by a quarter of their interval, around their places.
+    const float strikes = static_cast<float>(player.taps() - startTaps);
+    EXPECT_NEAR(strikes, rate * kSeconds, 0.1f * rate * kSeconds + 1);
+    // Every beat is one strike; the last one may still be on its way.
+    EXPECT_GE(player.decisions(), player.taps() - startTaps);
+    EXPECT_LE(player.decisions(), player.taps() - startTaps + 1);
+  }
+}
+
 }  // namespace
 }  // namespace paw

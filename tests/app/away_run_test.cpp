@@ -108,9 +108,18 @@ TEST_F(AwayRunTest, NineteenMinutesAwayOfferNothing) {
                 "30"),
             0);
   EXPECT_EQ(Prefs().at("Gold"), 0);
-  EXPECT_EQ(Prefs().at("TimeStamp"), kStart) << "kept from the loss of focus";
+  // Kept from the loss of focus through the short absence, then recorded as the game quit.
+  EXPECT_EQ(Prefs().at("TimeStamp"), kStart + 1199) << "recorded when the game quit";
   EXPECT_NE(Err().find("offlineGold2XButton"), std::string::npos)
       << "the click found no panel to press: " << Err();
+}
+
+TEST_F(AwayRunTest, QuittingRecordsTheTimeStampSoALongSessionIsNoAbsence) {
+  // Half an hour of play without a loss of focus, then the game quits.
+  ASSERT_EQ(Run("{\"frame\":5,\"clock_advance\":1800}\n", "30"), 0) << Err();
+  const auto prefs = Prefs();
+  ASSERT_TRUE(prefs.count("TimeStamp"));
+  EXPECT_EQ(prefs.at("TimeStamp"), kStart + 1800) << "recorded as the game quit";
 }
 
 TEST_F(AwayRunTest, ADamagedScheduleIsSaidInOneLineKeptAsideAndReplaced) {

@@ -3,7 +3,6 @@
 // stages; every stage's scene event names its level and opponent and its fight starts with
 // a tap on the main screen; the saved level and gold are what the stage_end events say.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -12,29 +11,13 @@
 #include <vector>
 
 #include "tests/support/game_run.h"
+#include "tests/support/save_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::map<std::string, int> Prefs(const fs::path& db) {
-  std::map<std::string, int> values;
-  sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
-        SQLITE_OK) {
-      while (sqlite3_step(rows) == SQLITE_ROW)
-        values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
-            sqlite3_column_int(rows, 1);
-    }
-    sqlite3_finalize(rows);
-  }
-  sqlite3_close(handle);
-  return values;
-}
 
 class StageRunTest : public ::testing::Test {
  protected:
@@ -126,8 +109,9 @@ TEST_F(StageRunTest, EachOpponentStartsTracedWithTheEnergyItsLevelGaveIt) {
     SCOPED_TRACE(c.kind);
     const std::string sets =
         " --set CommonManager.testLevel=true --set CommonManager.level=" + std::to_string(c.level) +
-        " --set CatGame.maxStage=20 --set CatGame." + c.setting + "Base=" + std::to_string(c.base) +
-        " --set CatGame." + c.setting + "Max=" + std::to_string(c.max);
+        " --set CatGame.maxStage=20 --set CatGame.levelStrength=1 --set CatGame." + c.setting +
+        "Base=" + std::to_string(c.base) + " --set CatGame." + c.setting +
+        "Max=" + std::to_string(c.max);
     fs::remove_all(dir_ / "D");
     ASSERT_EQ(Run("--headless --frames 3 --trace t.jsonl --data-dir D" + sets), 0) << Err();
     std::map<std::string, nlohmann::json> first;

@@ -9,6 +9,7 @@
 
 #include "engine/runtime.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "tests/support/recording_component.h"
 #include "tests/support/scene_fixture.h"
 
@@ -70,17 +71,19 @@ TEST_P(FixedStepsTable, StepsPerFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     FixedSteps, FixedStepsTable,
-    ::testing::Values(StepCase{"frameEqualsStep", 0.02, 0.02f, 1, {1, 1, 1, 1, 1, 1}},
-                      StepCase{
-                          "sixtyHertz", 1.0 / 60.0, 0.02f, 1, {0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
-                      StepCase{"frameOfTwoAndAHalfSteps", 0.05, 0.02f, 1, {2, 3, 2, 3}},
-                      StepCase{"frameOfOneAndAHalfSteps", 0.03, 0.02f, 1, {1, 2, 1, 2}},
-                      StepCase{"smallerStep", 0.02, 0.01f, 1, {2, 2, 2}},
-                      StepCase{"paused", 0.02, 0.02f, 0, {0, 0, 0, 0}},
-                      StepCase{"pausedLongFrame", 1.0, 0.02f, 0, {0, 0}},
-                      StepCase{"doubleSpeed", 0.02, 0.02f, 2, {2, 2, 2}},
-                      StepCase{"halfSpeed", 0.02, 0.02f, 0.5f, {0, 1, 0, 1}},
-                      StepCase{"hugeFrameIsCapped", 10.0, 0.02f, 1, {16}}),
+    ::testing::Values(
+        StepCase{"frameEqualsStep", 0.02, 0.02f, 1, {1, 1, 1, 1, 1, 1}},
+        StepCase{"sixtyHertz", 1.0 / 60.0, 0.02f, 1, {0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
+        StepCase{"frameOfTwoAndAHalfSteps", 0.05, 0.02f, 1, {2, 3, 2, 3}},
+        StepCase{"frameOfOneAndAHalfSteps", 0.03, 0.02f, 1, {1, 2, 1, 2}},
+        StepCase{"smallerStep", 0.02, 0.01f, 1, {2, 2, 2}},
+        StepCase{"paused", 0.02, 0.02f, 0, {0, 0, 0, 0}},
+        StepCase{"pausedLongFrame", 1.0, 0.02f, 0, {0, 0}},
+        StepCase{"doubleSpeed", 0.02, 0.02f, 2, {2, 2, 2}},
+        StepCase{"halfSpeed", 0.02, 0.02f, 0.5f, {0, 1, 0, 1}},
+        StepCase{"hugeFrameIsCapped", 10.0, 0.02f, 1, {16}},
+        // 7 ms frames never add up to a step exactly: the remainder carries.
+        StepCase{"framesThatDoNotAddUp", 0.007, 0.02f, 1, {0, 0, 1, 0, 0, 1, 0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FixedSteps : public ::testing::Test {
@@ -107,6 +110,46 @@ TEST_F(FixedSteps, SimulatedSecondsRunTheirShareOfSteps) {
   scene.Simulate(1.0f);  // 60 frames of 1/60 s
   EXPECT_EQ(body.Count(Moment::Update), 60);
   EXPECT_EQ(body.Count(Moment::FixedUpdate), 50);
+}
+
+/// Counts the presses its physics steps see.
+class StepPressReader : public Behaviour<StepPressReader> {
+ public:
+  int seen = 0;
+  void FixedUpdate() override {
+    if (Input::GetMouseButtonDown(0)) ++seen;
+  }
+};
+
+TEST(KeptPress, APressWaitsForTheNextStepAndIsSeenOnce) {
+  struct Case {
+    const char* name;
+    double dt;
+  };
+  // 60 frames a second run no step in one frame of six; 25 a second run two or three.
+  for (const Case c : {Case{"sixty", 1.0 / 60.0}, Case{"thirty", 1.0 / 30.0},
+                       Case{"hundredFortyFour", 1.0 / 144.0}, Case{"ten", 0.1}}) {
+    SCOPED_TRACE(c.name);
+    SceneFixture fresh;
+    fresh.SetFrameDelta(c.dt);
+    auto& reader = fresh.Spawn<StepPressReader>("Reader");
+    for (int frame = 0; frame < 300; ++frame) {
+      // 31 frames apart: the presses fall on every phase of the steps against the frames.
+      if (frame % 31 == 0) fresh.runtime().nextInput().pointerDown = true;
+      fresh.Step();
+    }
+    EXPECT_EQ(reader.seen, 10);
+  }
+}
+
+TEST_F(FixedSteps, APressWhilePausedIsNotKeptForTheResume) {
+  auto& reader = scene.Spawn<StepPressReader>("Reader");
+  Time::SetTimeScale(0);
+  scene.runtime().nextInput().pointerDown = true;
+  scene.Step(2);
+  Time::SetTimeScale(1);
+  scene.Step(3);
+  EXPECT_EQ(reader.seen, 0);
 }
 
 TEST_F(FixedSteps, RefusesAStepLengthThatIsNotPositive) {

@@ -87,7 +87,8 @@ TEST_F(FrameOrder, PhasesRunInTheirFixedOrder) {
   });
   log.clear();
 
-  scene.runtime().PostFocus(false);
+  // Focus that comes back: a loss would hold the frame's steps.
+  scene.runtime().PostFocus(true);
   MainThread::Post([this] { log.push_back("posted"); });
   scene.SetFrameDelta(0.04);  // two fixed steps of 0.02
   scene.Step();

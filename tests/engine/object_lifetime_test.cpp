@@ -1,5 +1,6 @@
 // Object lifetime: Refs that read null after destruction, Instantiate with its Ref
-// remapping, timed destroys in scaled time, and scene loads that keep only the kept objects.
+// remapping, timed destroys in scaled time, scene loads that keep only the kept objects, and
+// the end of a run, which destroys everything as an unload does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +20,9 @@ class ObjectLifetime : public ::testing::Test {
   RecordingComponent& Recorder(std::string name, Transform* parent = nullptr) {
     return GameObject::Create(std::move(name), parent).AddComponent<RecordingComponent>(log);
   }
-  SceneFixture scene;
+  // The log outlives the scene: components still write to it while the scene goes.
   MomentLog log;
+  SceneFixture scene;
 };
 
 TEST_F(ObjectLifetime, RefsReadNullAfterTheEndOfTheDestroyingFrame) {
@@ -220,6 +222,47 @@ TEST_F(ObjectLifetime, SceneLoadKeepsOnlyKeptObjectsAndStatics) {
   EXPECT_EQ(FindObjectsOfType<Tally>().size(), 1u);
   EXPECT_EQ(scene.runtime().objectCount(), 4u);
   EXPECT_EQ(SceneManager::activeSceneName(), "ObjectLifetime.Arena");
+}
+
+TEST_F(ObjectLifetime, ATimedDestroyOfAKeptObjectOutlivesALoad) {
+  scene.SetFrameDelta(0.125);
+  scene.LoadScene("ObjectLifetime.Timed", [&] { Recorder("Fighter"); });
+  auto& kept = Recorder("Keeper");
+  DontDestroyOnLoad(kept.gameObject());
+  Ref<GameObject> keeper = kept.gameObject();
+  Ref<GameObject> fighter = GameObject::Find("Fighter");
+  Destroy(kept.gameObject(), 0.5f);
+  Destroy(*fighter, 0.5f);
+  SceneManager::LoadScene("ObjectLifetime.Timed");
+  scene.Step(3);  // the load, then 0.375 s
+  ASSERT_TRUE(keeper);
+  EXPECT_FALSE(fighter);
+  scene.Step();  // 0.5 s
+  EXPECT_FALSE(keeper) << "the load dropped the kept object's timed destroy";
+  EXPECT_TRUE(GameObject::Find("Fighter")) << "the void destroy of the old fighter hit no one";
+}
+
+TEST_F(ObjectLifetime, ShutdownDestroysEveryObjectAsAnUnloadDoes) {
+  auto& kept = Recorder("Kept");
+  DontDestroyOnLoad(kept.gameObject());
+  auto& parent = Recorder("Parent");
+  Recorder("Child", &parent.transform());
+  GameObject& sleeper = GameObject::Create("Sleeper");
+  sleeper.SetActive(false);
+  sleeper.AddComponent<RecordingComponent>(log);
+  Recorder("Last");
+  // An OnDestroy that makes an object: it goes too, in a later pass.
+  parent.On(Moment::OnDestroy, [this] { Recorder("Orphan"); });
+  scene.Step();
+  log.clear();
+
+  scene.runtime().Shutdown();
+  EXPECT_EQ(log, (MomentLog{"Kept.OnDestroy", "Parent.OnDestroy", "Orphan.Awake", "Child.OnDestroy",
+                            "Last.OnDestroy", "Orphan.OnDestroy"}))
+      << "roots in creation order, each with its subtree; a sleeper never woke";
+  EXPECT_EQ(scene.runtime().objectCount(), 0u);
+  scene.runtime().Shutdown();
+  EXPECT_EQ(log.size(), 6u) << "a second shutdown finds nothing";
 }
 
 TEST_F(ObjectLifetime, LoadingAnUnknownSceneIsAnErrorAndKeepsTheScene) {

@@ -129,6 +129,33 @@ TEST_F(UiEvents, APressOnAControlHoldsTheSelectionAndIsNoTap) {
   EXPECT_EQ(reader->clicks, 2);
 }
 
+TEST_F(UiEvents, APressOnAnyButtonIsTheInterfacesEvenGreyedOut) {
+  // What the scene sees, with no check of the selection of its own.
+  struct Case {
+    const char* name;
+    Vec3 at;
+    bool greyed;
+    bool sceneSees;
+  };
+  const Case cases[] = {
+      {"button", {270, 460, 0}, false, false},
+      {"greyedButton", {270, 460, 0}, true, false},
+      {"greyedButtonUnderABar", {270, 505, 0}, true, false},
+      {"barOverEmptySpace", {400, 505, 0}, false, true},
+      {"overlayCover", {100, 900, 0}, false, false},
+      {"emptySpace", {20, 20, 0}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play->interactable = !c.greyed;
+    Pointer(true, true, false, c.at);
+    EXPECT_EQ(Input::GetMouseButtonDown(0), c.sceneSees);
+    Pointer(false, false, false, c.at);  // let go away from the window: no click
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  }
+  EXPECT_EQ(reader->clicks, 0);
+}
+
 TEST_F(UiEvents, DraggingASliderSetsItsValueAlongItsLength) {
   Pointer(true, true, false, {170, 200, 0});  // a quarter along
   EXPECT_FLOAT_EQ(slider->value(), 10);

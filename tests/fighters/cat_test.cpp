@@ -123,7 +123,7 @@ TEST_F(CatTest, PressStrikesOnlyFromNormal) {
   EXPECT_EQ(cat->currentState, CatState::Dead);
 }
 
-TEST_F(CatTest, PressInAFrameWithoutAPhysicsStepIsLost) {
+TEST_F(CatTest, APressInAFrameWithoutAPhysicsStepStrikesAtTheNextStep) {
   StepUntilNormal();
   scene.SetFrameDelta(0.01);  // a step every other frame
   scene.Step();
@@ -132,9 +132,32 @@ TEST_F(CatTest, PressInAFrameWithoutAPhysicsStepIsLost) {
   Press();
   scene.Step();
   ASSERT_EQ(scene.runtime().lastFixedSteps(), 0);
+  EXPECT_EQ(cat->currentState, CatState::Normal);
   scene.Step();
   EXPECT_EQ(scene.runtime().lastFixedSteps(), 1);
-  EXPECT_EQ(cat->currentState, CatState::Normal);
+  EXPECT_EQ(cat->currentState, CatState::Attack);
+}
+
+TEST_F(CatTest, FortyWellSpacedTapsGiveFortyStrikesAtAnyFrameRate) {
+  for (const int fps : {30, 60, 100, 144}) {
+    SCOPED_TRACE(fps);
+    scene.SetFrameDelta(1.0 / fps);
+    StepUntilNormal();
+    // About half a second apart, time for a strike (0.18 s) and more; one frame more than
+    // that, so the taps fall on every phase of the steps against the frames.
+    const int spacing = fps / 2 + 1;
+    int strikes = 0;
+    bool striking = false;
+    for (int frame = 0; frame < 40 * spacing; ++frame) {
+      if (frame % spacing == 0) Press();
+      scene.Step();
+      const bool now = cat->currentState == CatState::Attack;
+      if (now && !striking) ++strikes;
+      striking = now;
+    }
+    EXPECT_EQ(strikes, 40);
+    scene.Simulate(0.5f);
+  }
 }
 
 TEST_F(CatTest, OpponentWithOddsOfOneStrikesAtItsFirstStepInNormal) {

@@ -236,6 +236,26 @@ TEST_F(CatGameTest, EachLevelWakesToItsOneBackgroundAndOneOpponentScaledWithTheL
   EXPECT_TRUE(fixture_.errors().empty()) << fixture_.errors().front();
 }
 
+/// The stage's rival has `energy` and (an animal, the balls) `attack`.
+void ExpectRival(const Stage& s, float energy, float attack) {
+  switch (s.game->enemyType) {
+    case EnemyType::ENEMY_BALL:
+      EXPECT_FLOAT_EQ(s.balls->energy, energy);
+      EXPECT_FLOAT_EQ(s.balls->attackPower, attack);
+      break;
+    case EnemyType::ENEMY_ANIMAL:
+      ASSERT_NE(s.game->CurrentAnimal(), nullptr);
+      EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, energy);
+      EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, attack);
+      break;
+    case EnemyType::ENEMY_CAT:
+      EXPECT_FLOAT_EQ(s.enemy->energy, energy);
+      break;
+    case EnemyType::ENEMYTYPE_COUNT:
+      ADD_FAILURE() << "not a stage's type";
+  }
+}
+
 TEST_F(CatGameTest, TheScenesScalingValuesReplaceTheDefaults) {
   struct Case {
     int level;
@@ -258,22 +278,46 @@ TEST_F(CatGameTest, TheScenesScalingValuesReplaceTheDefaults) {
       game.ballAttackBase = 1;
       game.ballAttackMax = 3;
     });
-    switch (s.game->enemyType) {
-      case EnemyType::ENEMY_BALL:
-        EXPECT_FLOAT_EQ(s.balls->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.balls->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_ANIMAL:
-        ASSERT_NE(s.game->CurrentAnimal(), nullptr);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->energy, c.energy);
-        EXPECT_FLOAT_EQ(s.game->CurrentAnimal()->attackPower, c.attack);
-        break;
-      case EnemyType::ENEMY_CAT:
-        EXPECT_FLOAT_EQ(s.enemy->energy, c.energy);
-        break;
-      case EnemyType::ENEMYTYPE_COUNT:
-        ADD_FAILURE() << "not a stage's type";
-    }
+    ExpectRival(s, c.energy, c.attack);
+  }
+}
+
+TEST_F(CatGameTest, EachLevelsEntryOfTheStrengthTableMakesItsRivalStrongerOrWeaker) {
+  struct Case {
+    const char* what;
+    int level;
+    float energy, attack;
+  };
+  // Flat values (10 energy, 2 attack) and the table {0.5, 2, 1.5, 0}.
+  const Case cases[] = {
+      {"a cat at half strength", 1, 5, 0},
+      {"balls twice as many and twice as hard", 2, 20, 4},
+      {"an animal one and a half times as strong", 3, 15, 3},
+      {"a factor of 0 counts as none", 4, 10, 0},
+      {"levels past the table take its last entry", 7, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage& s = Load(c.level, {}, [](CatGame& game) {
+      game.enemyCatEnergyBase = game.enemyCatEnergyMax = 10;
+      game.animalEnergyBase = game.animalEnergyMax = 10;
+      game.ballEnergyBase = game.ballEnergyMax = 10;
+      game.animalAttackBase = game.animalAttackMax = 2;
+      game.ballAttackBase = game.ballAttackMax = 2;
+      game.opponentStrengthByLevel = {0.5f, 2, 1.5f, 0};
+    });
+    ExpectRival(s, c.energy, c.attack);
+  }
+  // The balls come faster in proportion (the stage's throws are 100 s apart), never quicker
+  // than one in 0.8 s.
+  struct Pace {
+    float strength, seconds;
+  };
+  for (const Pace& p : {Pace{2, 50}, Pace{0.5f, 200}, Pace{1000, 0.8f}}) {
+    SCOPED_TRACE(p.strength);
+    Stage& s = Load(2, {}, [p](CatGame& game) { game.opponentStrengthByLevel = {p.strength}; });
+    EXPECT_FLOAT_EQ(s.balls->minSpawnTime, p.seconds);
+    EXPECT_FLOAT_EQ(s.balls->maxSpawnTime, p.seconds);
   }
 }
 
@@ -282,60 +326,117 @@ struct OutcomeRow {
   bool failed, clear;
 };
 
-// The rows run one frame each on the same stage, so each flag must follow the energies of
-// its own frame: raised, lowered again, raised by the other side.
+// The energies of the first frame of a stage, and the outcome that frame decides.
 const OutcomeRow kOutcomes[] = {
-    {5, 4, false, false},    {5, 0, false, true},     {5, 4, false, false},    {0, 4, true, false},
+    {5, 4, false, false},    {5, 0, false, true},     {0, 4, true, false},
     {5, -0.5f, false, true}, {0, 0, true, false},      // a tie is a loss
     {-2, -3, true, false},   {kNaN, 4, false, false},  // not a number counts as above 0
-    {5, kNaN, false, false}, {kNaN, -1, false, true}, {-1, kNaN, true, false}, {5, 4, false, false},
+    {5, kNaN, false, false}, {kNaN, -1, false, true}, {-1, kNaN, true, false},
 };
 
 float OnBar(float energy) {
   return energy > 0 ? energy : 0;
 }
 
-TEST_F(CatGameTest, EveryFrameTheFlagsAndBarsFollowThePresentEnergiesAndALossWinsATie) {
+TEST_F(CatGameTest, TheFirstFrameThatBeatsASideDecidesTheStageForGoodAndALossWinsATie) {
   for (int level : {1, 2, 3}) {
-    Stage& s = Load(level);
     SCOPED_TRACE("level " + std::to_string(level));
-    Animal* current = s.game->CurrentAnimal();
-    // Every opponent but this stage's one is beaten, so reading the wrong one shows.
-    float* opponent = nullptr;
-    s.enemy->energy = s.balls->energy = -1;
-    for (Animal* animal : s.animals)
-      animal->energy = -1;
-    switch (s.game->enemyType) {
-      case EnemyType::ENEMY_CAT:
-        opponent = &s.enemy->energy;
-        break;
-      case EnemyType::ENEMY_BALL:
-        opponent = &s.balls->energy;
-        break;
-      default:
-        ASSERT_NE(current, nullptr);
-        opponent = &current->energy;
-    }
-    s.manager->isStageClear = s.manager->isStageFailed = true;
-
     for (const OutcomeRow& row : kOutcomes) {
       SCOPED_TRACE("player " + std::to_string(row.player) + ", opponent " +
                    std::to_string(row.opponent));
+      Stage& s = Load(level);
+      Animal* current = s.game->CurrentAnimal();
+      // Every opponent but this stage's one is beaten, so reading the wrong one shows.
+      float* opponent = nullptr;
+      s.enemy->energy = s.balls->energy = -1;
+      for (Animal* animal : s.animals)
+        animal->energy = -1;
+      switch (s.game->enemyType) {
+        case EnemyType::ENEMY_CAT:
+          opponent = &s.enemy->energy;
+          break;
+        case EnemyType::ENEMY_BALL:
+          opponent = &s.balls->energy;
+          break;
+        default:
+          ASSERT_NE(current, nullptr);
+          opponent = &current->energy;
+      }
+      // Flags the scene left raised are lowered by the first frame that decides nothing.
+      s.manager->isStageClear = s.manager->isStageFailed = true;
+
       s.player->energy = row.player;
       *opponent = row.opponent;
       fixture_.Step();
       EXPECT_EQ(s.manager->isStageFailed, row.failed);
       EXPECT_EQ(s.manager->isStageClear, row.clear);
-      EXPECT_EQ(s.playerBar->value(), OnBar(row.player));
-      EXPECT_EQ(s.enemyBar->value(), OnBar(row.opponent));
-      // Win again in every frame the cat is beaten, and only in those: a state set in this
-      // frame's update has not had a physics step yet.
-      for (Animal* animal : s.animals) {
-        const bool winThisFrame =
-            animal->currentState == AnimalState::Win && animal->stateTime == 0;
-        EXPECT_EQ(winThisFrame, animal == current && row.failed) << animal->gameObject().name;
+
+      // Later frames beat both sides (the rival's falling parts, a ball still in flight): a
+      // decided stage keeps its outcome; an undecided one is decided now, as a tie.
+      const bool decided = row.failed || row.clear;
+      for (int frame = 0; frame < 3; ++frame) {
+        s.player->energy = -1 - static_cast<float>(frame);
+        *opponent = -2;
+        fixture_.Step();
+        EXPECT_EQ(s.manager->isStageFailed, decided ? row.failed : true);
+        EXPECT_EQ(s.manager->isStageClear, decided && row.clear);
+        EXPECT_EQ(s.playerBar->value(), OnBar(s.player->energy));
+        EXPECT_EQ(s.enemyBar->value(), OnBar(*opponent));
+        // Win again in every frame of a lost stage, and only then: a state set in this frame's
+        // update has not had a physics step yet.
+        for (Animal* animal : s.animals) {
+          const bool winThisFrame =
+              animal->currentState == AnimalState::Win && animal->stateTime == 0;
+          EXPECT_EQ(winThisFrame, animal == current && s.manager->isStageFailed)
+              << animal->gameObject().name;
+        }
       }
     }
+  }
+}
+
+// Until the tap that opens the fight (the game manager's BeginGame) the stage is held: the
+// rival strikes, attacks and throws nothing, and the player's cat takes no hit; from the tap
+// on, the fight runs.
+TEST_F(CatGameTest, NobodyFightsUntilTheTapThatOpensTheFight) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Stage& s = Load(level, {}, [](CatGame& game) {
+      // As eager as a rival gets: it strikes, attacks or throws at every chance.
+      for (const Ref<Animal>& animal : game.animals) {
+        animal->randomMinRange = animal->randomMaxRange = 1;
+        animal->attackAnims = {"Attack"};
+      }
+      game.catEnemy->minAttackRand = game.catEnemy->maxAttackRand = 1;
+      game.ballManager->minSpawnTime = game.ballManager->maxSpawnTime = 0.1f;
+    });
+    const auto rivalActs = [&] {
+      switch (s.game->enemyType) {
+        case EnemyType::ENEMY_CAT:
+          return s.enemy->currentState == CatState::Attack;
+        case EnemyType::ENEMY_ANIMAL:
+          return s.game->CurrentAnimal()->currentState == AnimalState::Attack;
+        default:
+          return FindObjectsOfType<Ball>().size() > 1;  // the template and a thrown ball
+      }
+    };
+    bool acted = false;
+    for (int frame = 0; frame < 200; ++frame) {
+      fixture_.Step();
+      acted = acted || rivalActs();
+    }
+    EXPECT_FALSE(acted) << "the rival waited on the main screen";
+    s.player->Attacked(Collision{}, 3);
+    EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy) << "the player's cat took no hit";
+
+    s.manager->BeginGame();
+    for (int frame = 0; frame < 200 && !acted; ++frame) {
+      fixture_.Step();
+      acted = rivalActs();
+    }
+    EXPECT_TRUE(acted) << "the fight began";
+    s.player->Attacked(Collision{}, 3);
+    EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 3);
   }
 }
 

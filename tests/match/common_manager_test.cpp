@@ -168,6 +168,24 @@ TEST_F(CommonManagerTest, GameEndPaysAClearAdvancesTheSavedLevelAndLeavesLevelUn
   }
 }
 
+TEST_F(CommonManagerTest, TheLevelBarShowsThePrizeGroupsProgressAndFillsWithAClear) {
+  struct Case {
+    int level;
+    float atWake, afterClear;
+  };
+  // Groups of five levels, each ending in a prize; a damaged save's level below 1 too.
+  for (const Case& c : {Case{1, 0, 0.2f}, Case{3, 0.4f, 0.6f}, Case{5, 0.8f, 1}, Case{6, 0, 0.2f},
+                        Case{0, 0.8f, 1}, Case{-3, 0.2f, 0.4f}}) {
+    SCOPED_TRACE(c.level);
+    store().SetInt("Level", c.level);
+    Load();
+    EXPECT_FLOAT_EQ(manager().stageProgressRatio, c.atWake);
+    manager().isStageClear = true;
+    manager().GameEnd();
+    EXPECT_FLOAT_EQ(manager().stageProgressRatio, c.afterClear);
+  }
+}
+
 TEST_F(CommonManagerTest, AFailedStageStillCountsDownTheRatingAndTheReviewPrompt) {
   Load();
   manager().isStageFailed = true;

@@ -193,6 +193,7 @@ TEST_F(GameSceneTest, EveryControlOfEveryScreenDoesSomethingAndEveryScreenCanBeL
       const int gold = shop->GetGold();
       const int view = ui().CurrentView();
       const bool muted = Audio::muted();
+      const bool quitting = runtime().quitRequested();
       Click(control);
       if (Reloaded()) {
         leaves = true;
@@ -201,13 +202,50 @@ TEST_F(GameSceneTest, EveryControlOfEveryScreenDoesSomethingAndEveryScreenCanBeL
       const bool moved = Shown() != route.screen;
       EXPECT_NE(Shown(), "") << control << " on " << route.screen << " left no screen shown";
       leaves |= moved;
-      // What a player sees or hears: another screen, the gold, the view, the sound.
-      const bool changed =
-          moved || shop->GetGold() != gold || ui().CurrentView() != view || Audio::muted() != muted;
+      // What a player sees or hears: another screen, the gold, the view, the sound, the game
+      // ending.
+      const bool changed = moved || shop->GetGold() != gold || ui().CurrentView() != view ||
+                           Audio::muted() != muted || runtime().quitRequested() != quitting;
       EXPECT_TRUE(changed) << control << " on " << route.screen << " did nothing a player sees";
     }
     EXPECT_TRUE(leaves) << "no control leaves " << route.screen;
   }
+}
+
+TEST_F(GameSceneTest, APlayerBrowsingTheMenusIsNotBeatenBeforeTheFight) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    Load(level);
+    Cat* player = nullptr;
+    for (Cat* cat : FindObjectsOfType<Cat>())
+      if (cat->isPlayer) player = cat;
+    ASSERT_NE(player, nullptr);
+    const float energy = player->energy;
+    Click("GarageButton");
+    Simulate(30);
+    EXPECT_EQ(player->energy, energy) << "hurt while in the garage";
+    EXPECT_EQ(Shown(), "GarageUI");
+    Click("GarageBackButton");
+    TapEmptySpace();
+    ASSERT_EQ(Shown(), "InGameUI");
+    Simulate(30);
+    EXPECT_LT(player->energy, energy) << "the fight runs from the tap on";
+  }
+}
+
+TEST_F(GameSceneTest, TheFreeGoldIsNotPaidAgainAfterARestart) {
+  ASSERT_FALSE(Settings::SetFromText("ADManager.isADEnable", "false"));
+  Load(1);
+  Click("freeCoinButton");
+  Step(2);
+  ASSERT_EQ(FindObjectOfType<Shop>()->GetGold(), 300) << "ads off: the free gold is free";
+  ui().RestartGame();
+  Step(2);
+  Click("freeCoinButton");
+  Click("CoinsButton");
+  Click("freeCoinButton2");
+  Step(2);
+  EXPECT_EQ(FindObjectOfType<Shop>()->GetGold(), 300);
 }
 
 TEST_F(GameSceneTest, BackControlsReturnWhereThePlayerCameFrom) {

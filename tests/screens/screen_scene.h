@@ -162,8 +162,9 @@ class ScreenScene {
   }
 
   /// One frame in which the space key goes down.
-  void PressSpace() {
-    fixture.runtime().nextInput().keysDown[static_cast<size_t>(KeyCode::Space)] = true;
+  void PressSpace() { PressKey(KeyCode::Space); }
+  void PressKey(KeyCode key) {
+    fixture.runtime().nextInput().keysDown[static_cast<size_t>(key)] = true;
     fixture.Step();
   }
   /// A frame in which the pointer goes down at `at`, then one in which it is released.

@@ -121,27 +121,113 @@ TEST(UIManagerTest, TheResultOpensOnceSettlesAfterGameTimeAndPaysAfterRealTime) 
   }
 }
 
-TEST(UIManagerTest, PausingDuringTheResultResumesIntoTheFightHudAndTheResultStaysPending) {
+// A pause, by the space key or the II button, comes back to the screen it left; the result of
+// a decided stage waits under it and settles after the resume.
+struct PauseCase {
+  const char* screen;
+  std::function<void(ScreenScene&)> go;
+  bool byKey;
+  /// Space, or Esc as on any desktop game.
+  KeyCode key = KeyCode::Space;
+};
+
+class UIManagerPause : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(UIManagerPause, ResumingComesBackToTheScreenThePauseLeft) {
+  const PauseCase& c = GetParam();
   ScreenScene scene;
   UIManager& ui = scene.Load();
-  scene.game().isStageClear = true;
-  scene.fixture.Step();
-  ASSERT_EQ(scene.ShownScreen(), "ResultUI");
-
-  scene.PressSpace();
+  c.go(scene);
+  ASSERT_EQ(scene.ShownScreen(), c.screen);
+  if (c.byKey)
+    scene.PressKey(c.key);
+  else
+    ui.PauseGame();
   EXPECT_EQ(scene.ShownScreen(), "PauseUI");
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_TRUE(ui.paused);
   scene.fixture.Step(12);
-  scene.PressSpace();
-  EXPECT_EQ(scene.ShownScreen(), "InGameUI");
+  EXPECT_FALSE(ui.stageSettled()) << "game time stood still";
+  if (c.byKey)
+    scene.PressKey(c.key);
+  else
+    ui.ResumeGame();
+  EXPECT_EQ(scene.ShownScreen(), c.screen);
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(ui.paused);
+  ui.BackToEXScene();
+  EXPECT_NE(scene.ShownScreen(), "PauseUI") << "the back step skips the pause";
 
-  scene.fixture.Step(12);
-  EXPECT_EQ(scene.ShownScreen(), "InGameUI") << "the result opens once per stage";
-  EXPECT_FALSE(ui.stageSettled());
-  EXPECT_EQ(scene.StageEnds(), 0);
+  scene.fixture.Step(14);
+  const bool decided = scene.game().isStageClear;
+  EXPECT_EQ(ui.stageSettled(), decided);
+  EXPECT_EQ(ui.resultButtonsShown(), decided);
+  EXPECT_EQ(scene.StageEnds(), decided ? 1 : 0);
+}
+
+void DecideWon(ScreenScene& s) {
+  s.Tap(kEmptySpace);
+  s.game().isStageClear = true;
+  s.fixture.Step();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, UIManagerPause,
+    ::testing::Values(
+        PauseCase{"ResultUI", DecideWon, true}, PauseCase{"ResultUI", DecideWon, false},
+        PauseCase{"InGameUI", [](ScreenScene& s) { s.Tap(kEmptySpace); }, true},
+        PauseCase{"InGameUI", [](ScreenScene& s) { s.Tap(kEmptySpace); }, true, KeyCode::Escape},
+        PauseCase{"MainUI", [](ScreenScene&) {}, true},
+        PauseCase{"GarageUI", [](ScreenScene& s) { s.ui().SelectUI(s.ui().garageUI.get()); }, true},
+        PauseCase{"SaveMeUI",
+                  [](ScreenScene& s) {
+                    DecideWon(s);
+                    s.ui().SelectUI(s.ui().saveMeUI.get());
+                  },
+                  true}),
+    [](const ::testing::TestParamInfo<PauseCase>& info) {
+      return std::string(info.param.screen) + (!info.param.byKey                   ? "ByButton"
+                                               : info.param.key == KeyCode::Escape ? "ByEscape"
+                                                                                   : "ByKey");
+    });
+
+TEST(UIManagerTest, QuitOnThePauseScreenSettlesADecidedStageAndEndsTheGame) {
+  ScreenScene scene;
+  UIManager& ui = scene.Load();
+  DecideWon(scene);
+  ui.PauseGame();
+  ASSERT_FALSE(ui.stageSettled());
+  ui.QuitGame();
+  EXPECT_TRUE(ui.stageSettled()) << "what the stage won is paid before the game ends";
+  EXPECT_EQ(scene.StageEnds(), 1);
+  EXPECT_TRUE(scene.fixture.runtime().quitRequested());
+}
+
+TEST(UIManagerTest, ADecidedStageIsSettledAndPaidBeforeARestartLeavesIt) {
+  ScreenScene scene;
+  UIManager& ui = scene.Load();
+  scene.shop().stageGold = 7;
+  DecideWon(scene);
+  ui.PauseGame();
+  ui.RestartGame();
+  EXPECT_EQ(scene.StageEnds(), 1);
+  EXPECT_EQ(scene.store().GetInt("Gold"), 100 + 7);
+  EXPECT_EQ(Time::timeScale(), 1);
+  scene.fixture.Step();
+  EXPECT_EQ(scene.game().level, 2) << "the won stage counted";
+  scene.fixture.Step(20);
+  EXPECT_EQ(scene.StageEnds(), 1) << "and only once";
+}
+
+TEST(UIManagerTest, APressOnAGreyedOutButtonOfTheMainScreenStartsNoFight) {
+  ScreenScene scene;
+  scene.Load();
+  scene.Object("GarageButton").GetComponent<Button>()->interactable = false;
+  scene.Tap(kMainButtonCentre);
+  EXPECT_EQ(scene.ShownScreen(), "MainUI");
+  EXPECT_FALSE(scene.game().fightBegun);
+  scene.Tap(kEmptySpace);
+  EXPECT_TRUE(scene.game().fightBegun);
 }
 
 TEST(UIManagerTest, TheStoredCameraViewIsActivatedAndAnUnusableOneBecomesZero) {
@@ -253,7 +339,7 @@ TEST(UIManagerTest, TheFreeContinueIsUsedOnceItsButtonGoes) {
   EXPECT_TRUE(ui.freeContinueUsed());
 }
 
-TEST(UIManagerTest, TakingTheFreeGoldHidesItsButtonsFor150SecondsAndPaysNothing) {
+TEST(UIManagerTest, TakingTheFreeGoldHidesItsButtonsFor150SecondsAcrossReloads) {
   ScreenScene scene;
   UIManager& ui = scene.Load();
   scene.fixture.Step(3);  // 1 s of real time since start-up
@@ -263,6 +349,16 @@ TEST(UIManagerTest, TakingTheFreeGoldHidesItsButtonsFor150SecondsAndPaysNothing)
   EXPECT_FALSE(scene.Shown("FreeCoinButton2"));
   EXPECT_EQ(scene.ShownScreen(), "MainUI");
   EXPECT_EQ(scene.store().GetInt("Gold"), 0);
+
+  scene.ui().RestartGame();
+  scene.fixture.Step(2);
+  EXPECT_FALSE(scene.Shown("FreeCoinButton")) << "still taken in the next stage";
+  EXPECT_FALSE(scene.Shown("FreeCoinButton2"));
+  scene.fixture.Step(4 * 145);  // 146 s since start-up
+  EXPECT_FALSE(scene.Shown("FreeCoinButton"));
+  scene.fixture.Step(4 * 6);  // 152 s
+  EXPECT_TRUE(scene.Shown("FreeCoinButton")) << "offered again";
+  EXPECT_TRUE(scene.Shown("FreeCoinButton2"));
 }
 
 TEST(UIManagerTest, TheTestSliderShowsItsValueWithDecimalsOnlyWhenItHasThem) {
@@ -293,7 +389,7 @@ TEST(UIManagerTest, StartTestStageStoresTheTruncatedLevelAndReloads) {
   EXPECT_EQ(scene.TextOf("CurrentLevel"), "12");
 }
 
-TEST(UIManagerTest, RestartGameResumesTimeAndReloadsAtTheSameLevel) {
+TEST(UIManagerTest, RestartGameResumesTimeAndReloadsAtTheSameLevelOfAnUndecidedStage) {
   ScreenScene scene;
   UIManager& ui = scene.Load();
   ui.PauseGame();

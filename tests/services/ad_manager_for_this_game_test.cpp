@@ -104,6 +104,75 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"VideoNeverAnswers", false, {Nothing}, {Answer::NoAnswer}}),
     [](const ::testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
+// The banner network's ad holds the game paused for itself only: a pause of the player's or
+// a window away stays held when it closes, whatever the order.
+enum class Move { Pause, AdStarts, AdCloses, FocusLost, FocusBack, Resume };
+struct PauseOrder {
+  const char* name;
+  std::vector<Move> moves;
+  std::vector<float> scales;  // the time scale after each move's frame
+  friend void PrintTo(const PauseOrder& o, std::ostream* os) { *os << o.name; }
+};
+
+class PauseOrders : public ::testing::TestWithParam<PauseOrder> {};
+
+TEST_P(PauseOrders, TheAdLetsGoOfItsOwnPauseOnly) {
+  AdScene scene(/*rewardedInFirstScene=*/true);
+  scene.Load();
+  std::vector<float> scales;
+  for (const Move move : GetParam().moves) {
+    switch (move) {
+      case Move::Pause:
+        Time::HoldPause(PauseHolder::Player, true);
+        break;
+      case Move::Resume:
+        Time::HoldPause(PauseHolder::Player, false);
+        break;
+      case Move::AdStarts:
+        scene.RequestAnswered();
+        break;
+      case Move::AdCloses:
+        ShownEarned(scene);
+        ShownClosed(scene);
+        break;
+      case Move::FocusLost:
+        scene.fixture.runtime().PostFocus(false);
+        break;
+      case Move::FocusBack:
+        scene.fixture.runtime().PostFocus(true);
+        break;
+    }
+    scene.fixture.Step();
+    scales.push_back(Time::timeScale());
+  }
+  EXPECT_EQ(scales, GetParam().scales);
+}
+
+using M = Move;
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PauseOrders,
+    ::testing::Values(PauseOrder{"AdAlone", {M::AdStarts, M::AdCloses}, {0, 1}},
+                      PauseOrder{"AdClosesUnderThePlayersPause",
+                                 {M::Pause, M::AdStarts, M::AdCloses, M::Resume},
+                                 {0, 0, 0, 1}},
+                      PauseOrder{"PlayerPausesDuringTheAd",
+                                 {M::AdStarts, M::Pause, M::AdCloses, M::Resume},
+                                 {0, 0, 0, 1}},
+                      PauseOrder{"PlayerResumesBeforeTheAdCloses",
+                                 {M::Pause, M::AdStarts, M::Resume, M::AdCloses},
+                                 {0, 0, 0, 1}},
+                      PauseOrder{"AdClosesWhileTheWindowIsAway",
+                                 {M::AdStarts, M::FocusLost, M::AdCloses, M::FocusBack},
+                                 {0, 0, 0, 1}},
+                      PauseOrder{"WindowBackBeforeTheAdCloses",
+                                 {M::AdStarts, M::FocusLost, M::FocusBack, M::AdCloses},
+                                 {0, 0, 0, 1}},
+                      PauseOrder{"AllThree",
+                                 {M::Pause, M::AdStarts, M::FocusLost, M::AdCloses, M::FocusBack,
+                                  M::Resume},
+                                 {0, 0, 0, 0, 0, 1}}),
+    [](const ::testing::TestParamInfo<PauseOrder>& info) { return info.param.name; });
+
 TEST(LateRewards, ARewardAfterTheRequestWasGivenUpGrantsNothing) {
   AdScene scene;
   ADManagerForThisGame& broker = scene.Load({.answerSeconds = 1});

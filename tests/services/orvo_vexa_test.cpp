@@ -153,10 +153,13 @@ TEST_P(VexaShow, EachShowOutcomeLogsAndRaisesItsFlags) {
   LogCapture log;
   sim.events.clear();
   for (int i = 0; i < c.shows; ++i) {
-    if (c.rewarded)
+    if (c.rewarded) {
       scene.ads->ShowRewardedAD();
-    else
+      // A fill shows once: not ready again until the new load, so no control offers it.
+      EXPECT_FALSE(scene.ads->isRewardReady());
+    } else {
       scene.ads->ShowInterstitial();
+    }
     fixture_.Simulate(3);
   }
   EXPECT_EQ(log.info, c.lines);
@@ -165,7 +168,7 @@ TEST_P(VexaShow, EachShowOutcomeLogsAndRaisesItsFlags) {
   EXPECT_EQ(scene.reward->isRewardFailed, c.failed);
   EXPECT_EQ(sim.With("request").size(), static_cast<size_t>(c.reloads));
   EXPECT_TRUE(scene.interstitial->isAdLoaded) << "nothing lowers it";
-  EXPECT_TRUE(scene.reward->isAdLoaded) << "nothing lowers it";
+  EXPECT_TRUE(scene.reward->isAdLoaded) << "loaded again after every show that ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,18 +184,39 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  false,
                  1},
-        ShowCase{"RewardedSkipped", true, true, false, 1, {}, true, false, true, 0},
+        ShowCase{"RewardedSkipped",
+                 true,
+                 true,
+                 false,
+                 1,
+                 {"Ad Loaded: Rewarded_Android"},
+                 true,
+                 false,
+                 true,
+                 1},
+        // A skipped ad does not end the offers: the next one plays too.
+        ShowCase{"RewardedSkippedTwice",
+                 true,
+                 true,
+                 false,
+                 2,
+                 {"Ad Loaded: Rewarded_Android", "Ad Loaded: Rewarded_Android"},
+                 true,
+                 false,
+                 true,
+                 2},
         ShowCase{"RewardedNotShown",
                  true,
                  false,
                  true,
                  1,
                  {"Error showing Ad Unit Rewarded_Android: VIDEO_PLAYER_ERROR - The video player "
-                  "failed"},
+                  "failed",
+                  "Ad Loaded: Rewarded_Android"},
                  true,
                  false,
                  true,
-                 0},
+                 1},
         ShowCase{"InterstitialShown",
                  false,
                  false,

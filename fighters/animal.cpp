@@ -5,15 +5,6 @@
 
 namespace paw {
 
-Routine Animal::ResolveStateRoutine(std::string_view name) {
-  if (name == "OnReady") return OnReady();
-  if (name == "OnNormal") return OnNormal();
-  if (name == "OnAttack") return OnAttack();
-  if (name == "OnDead") return OnDead();
-  if (name == "OnWin") return OnWin();
-  return {};
-}
-
 void Animal::Start() {
   AwakeFSM();
   randomRange = Random::Range(randomMinRange, randomMaxRange);

@@ -4,6 +4,8 @@
 // when the energy is gone the puppet goes limp.
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,12 +57,14 @@ class Animal : public StateMachine<Animal, AnimalState> {
 
  private:
   friend class StateMachine<Animal, AnimalState>;
-  Routine ResolveStateRoutine(std::string_view name);
   Routine OnReady();
   Routine OnNormal();
   Routine OnAttack();
   Routine OnDead();
   Routine OnWin();
+  /// The state routines, in the order of the states.
+  static constexpr std::array<Routine (Animal::*)(), 5> kStateRoutines{
+      &Animal::OnReady, &Animal::OnNormal, &Animal::OnAttack, &Animal::OnDead, &Animal::OnWin};
 
   int randomRange = 100;
 

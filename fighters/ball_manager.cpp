@@ -22,7 +22,7 @@ void BallManager::Start() {
   }
   int level = 1;
   if (commonManager)
-    level = commonManager->level;
+    level = commonManager->CurrentLevel();
   else
     Log::Error("BallManager: no game manager to read the level from; throwing for level 1");
   // Ball stages are levels 2, 5, 8, ...: successive ball stages take successive templates.

@@ -7,15 +7,15 @@
 
 #include "fighters/ball.h"
 #include "fighters/cat.h"
-#include "match/common_manager.h"
+#include "fighters/level_source.h"
 #include "platform/engine.h"
 
 namespace paw {
 
 class BallManager : public Behaviour<BallManager> {
  public:
-  /// Source of the level, which picks the template.
-  Ref<CommonManager> commonManager;
+  /// Source of the level, which picks the template: the game manager.
+  Ref<LevelSource> commonManager;
   /// Bounds of the time between throws, seconds (both included).
   float minSpawnTime = 2;
   float maxSpawnTime = 3;

@@ -25,15 +25,6 @@ bool HasEntry(const std::vector<T>& list, int index, std::string_view listName) 
 }
 }  // namespace
 
-Routine Cat::ResolveStateRoutine(std::string_view name) {
-  if (name == "OnReady") return OnReady();
-  if (name == "OnNormal") return OnNormal();
-  if (name == "OnAttack") return OnAttack();
-  if (name == "OnDead") return OnDead();
-  if (name == "OnWin") return OnWin();
-  return {};
-}
-
 void Cat::Start() {
   AwakeFSM();
   attackRand = Random::Range(minAttackRand, maxAttackRand);

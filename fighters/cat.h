@@ -3,6 +3,8 @@
 // strikes on a tap or by chance, loses energy to hits and falls apart when beaten.
 #pragma once
 
+#include <array>
+
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -70,12 +72,14 @@ class Cat : public StateMachine<Cat, CatState> {
 
  private:
   friend class StateMachine<Cat, CatState>;
-  Routine ResolveStateRoutine(std::string_view name);
   Routine OnReady();
   Routine OnNormal();
   Routine OnAttack();
   Routine OnDead();
   Routine OnWin();
+  /// The state routines, in the order of the states.
+  static constexpr std::array<Routine (Cat::*)(), 5> kStateRoutines{
+      &Cat::OnReady, &Cat::OnNormal, &Cat::OnAttack, &Cat::OnDead, &Cat::OnWin};
   void MoveHeadAndHand(const Ref<GameObject>& headTarget, const Ref<GameObject>& handTarget,
                        float rate);
   void LoseEnergy(float amount);

@@ -10,6 +10,7 @@
 #include "fighters/ball_manager.h"
 #include "fighters/cat.h"
 #include "match/common_manager.h"
+#include "match/scene_wiring.h"
 #include "platform/saturating.h"
 
 namespace paw {
@@ -80,6 +81,14 @@ void CatGame::Awake() {
     level_ = 1;
   }
 
+  CheckWiring("CatGame", {{"playerEnergy", bool(playerEnergy)},
+                          {"enemyEnergy", bool(enemyEnergy)},
+                          {"catPlayer", bool(catPlayer)},
+                          {"catEnemy", bool(catEnemy)},
+                          {"ballManager", bool(ballManager)},
+                          {"camera", bool(camera)},
+                          {"mainCamera", bool(mainCamera)},
+                          {"ballCamera", bool(ballCamera)}});
   SetActive(ballCamera, false);
   SetActive(mainCamera, true);
   for (const Ref<Animal>& animal : animals)
@@ -240,6 +249,9 @@ void CatGame::Update() {
   else if (hasOpponent && IsBeaten(opponent))
     commonManager->isStageClear = true;
   decided_ = commonManager->isStageFailed || commonManager->isStageClear;
+  // The winner stands: the rival's falling parts and the balls still in flight no longer hurt
+  // a cat that has won.
+  if (commonManager->isStageClear && catPlayer) catPlayer->fightBegun = false;
 }
 
 void CatGame::HoldFight(bool held) {

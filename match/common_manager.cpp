@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "economy/shop.h"
+#include "match/stage_screens.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/game_services.h"
@@ -39,7 +40,7 @@ float CommonManager::PrizeGroupProgress(int level, bool cleared) {
 void CommonManager::Awake() {
   commonManager = this;
   shop = FindObjectOfType<Shop>();
-  uiManager = FindObjectOfType<UIManager>();
+  uiManager = FindObjectOfType<StageScreens>();
 
   if (!Store::HasKey(bestScoreName)) Store::SetInt(bestScoreName, 0);
   if (!Store::HasKey(kBestDistScore)) Store::SetInt(kBestDistScore, 0);
@@ -92,7 +93,7 @@ bool CommonManager::GameEnd() {
   if (self != nullptr && self->isStageClear) {
     const int goldWon = SaturateToInt(std::int64_t{level} * 5 + 95);
     if (shop) shop->GainGold(goldWon);
-    if (uiManager && uiManager->gainGold) uiManager->gainGold->text = std::to_string(goldWon);
+    if (uiManager) uiManager->ShowGoldWon(goldWon);
     gemsWon = GemsForClear(level, unhurt);
     if (shop && gemsWon > 0) shop->GainGem(gemsWon);
     Analytics::NewProgressionEvent(ProgressionStatus::Complete, StageName(level), score);

@@ -6,19 +6,17 @@
 
 #include <string>
 
+#include "fighters/level_source.h"
 #include "platform/engine.h"
-// Complete here, not declared: every file that makes a game manager copies its reference to
-// the screen manager, and that copy needs the class.
-#include "screens/ui_manager.h"
-// The same for the ad broker.
-#include "services/ad_manager.h"
 
 namespace paw {
 
-class Shop;
+class ADManager;
 class OrvoGoogleReview;
+class Shop;
+class StageScreens;
 
-class CommonManager : public Behaviour<CommonManager> {
+class CommonManager : public Behaviour<CommonManager, LevelSource> {
  public:
   /// The scene every stage is played in; Restart loads it again.
   static constexpr char kGameScene[] = "GameScene";
@@ -49,7 +47,7 @@ class CommonManager : public Behaviour<CommonManager> {
 
  private:
   /// The one screen manager, found at wake-up; it shows the gold a cleared stage won.
-  Ref<UIManager> uiManager;
+  Ref<StageScreens> uiManager;
 
  public:
   /// The ad broker, asked for an interstitial at every stage end.
@@ -74,6 +72,8 @@ class CommonManager : public Behaviour<CommonManager> {
 
   void Awake() override;
   void Start() override;
+  /// `level`, for the fighters that read it.
+  int CurrentLevel() const override { return level; }
 
   /// The share of the five levels of `level`'s prize group cleared before it (or, with
   /// `cleared`, with it).

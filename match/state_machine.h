@@ -15,11 +15,12 @@
 //     }
 //   }
 //
-// The owner provides `static std::string_view StateName(State)` and
-// `Routine ResolveStateRoutine(std::string_view name)`, which gives a new instance of the
-// routine of that name ("OnReady", ...) or an empty Routine.
+// The owner provides `static std::string_view StateName(State)` and `kStateRoutines`, its
+// state routines in the order of its states (`static constexpr std::array<Routine
+// (Owner::*)(), N>`); the machine starts the routine of the state named by "On" + StateName.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,14 @@ class StateMachine : public Behaviour<Owner> {
 
   Routine ResolveRoutine(std::string_view name) override {
     if (name == "FSMMain") return FSMMain();
-    return static_cast<Owner&>(*this).ResolveStateRoutine(name);
+    constexpr std::string_view kPrefix = "On";
+    if (!name.starts_with(kPrefix)) return {};
+    const std::string_view state = name.substr(kPrefix.size());
+    const auto& routines = Owner::kStateRoutines;
+    for (std::size_t i = 0; i < routines.size(); ++i)
+      if (Owner::StateName(static_cast<State>(i)) == state)
+        return (static_cast<Owner&>(*this).*routines[i])();
+    return {};
   }
 
  protected:

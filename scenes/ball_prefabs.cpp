@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fighters/animator_link.h"
+#include "match/common_manager.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -9,6 +9,10 @@
 #include "platform/engine.h"
 
 namespace paw {
+class CommonManager;
+}
+
+namespace paw {
 
 /// The templates in the order ball stages take them.
 enum class BallKind { Beach = 0, Tennis = 1, Bowling = 2 };

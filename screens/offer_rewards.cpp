@@ -14,6 +14,7 @@
 #include "fighters/cat.h"
 #include "match/cat_game.h"
 #include "match/common_manager.h"
+#include "match/scene_wiring.h"
 #include "screens/save_me_ui.h"
 #include "screens/ui_manager.h"
 
@@ -29,6 +30,15 @@ std::optional<float> OfferRewards::CarriedEnergy(int level) {
 }
 
 void OfferRewards::Awake() {
+  // No ad broker is a scene of its own (the offers are free); the rest is broken wiring.
+  CheckWiring("OfferRewards", {{"commonManager", bool(commonManager)},
+                               {"uiManager", bool(uiManager)},
+                               {"shop", bool(shop)},
+                               {"catGame", bool(catGame)},
+                               {"countdown", bool(countdown)},
+                               {"resultUI", bool(resultUI)},
+                               {"noticeUI", bool(noticeUI)},
+                               {"notice", bool(notice)}});
   const CommonManager* manager = commonManager.get();
   if (!manager) return;
   // A continue carries over to the very next load only, and only to the stage it was for.

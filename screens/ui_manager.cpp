@@ -10,6 +10,7 @@
 #include "economy/reward_time.h"
 #include "economy/shop.h"
 #include "match/common_manager.h"
+#include "match/scene_wiring.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/store.h"
@@ -47,6 +48,17 @@ std::array<GameObject*, 9> UIManager::Screens() const {
 }
 
 void UIManager::Start() {
+  CheckWiring("UIManager", {{"commonManager", bool(commonManager)},
+                            {"mainUI", bool(mainUI)},
+                            {"inGameUI", bool(inGameUI)},
+                            {"pauseUI", bool(pauseUI)},
+                            {"saveMeUI", bool(saveMeUI)},
+                            {"resultUI", bool(resultUI)},
+                            {"garageUI", bool(garageUI)},
+                            {"winACarUI", bool(winACarUI)},
+                            {"coinUI", bool(coinUI)},
+                            {"prizeUI", bool(prizeUI)},
+                            {"resultButtonUI", bool(resultButtonUI)}});
   // A new stage starts running: the last one's pauses (the player's, an ad's that will never
   // close in this scene) go with it. The window's focus is the runtime's to hold.
   Time::HoldPause(PauseHolder::Player, false);
@@ -255,6 +267,10 @@ void UIManager::OnSaveMeCoin(int newNeedCoin) {
   SelectUI(inGameUI.get());
   SetText(saveMeCoinText.get(), newNeedCoin);
   if (newNeedCoin == -1) SetShown(saveMeCoinButton.get(), false);
+}
+
+void UIManager::ShowGoldWon(int gold) {
+  SetText(gainGold.get(), gold);
 }
 
 void UIManager::OnFreeCoin() {

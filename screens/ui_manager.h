@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "match/stage_screens.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -17,7 +18,7 @@ namespace paw {
 class CommonManager;
 class Shop;
 
-class UIManager : public Behaviour<UIManager> {
+class UIManager : public Behaviour<UIManager, StageScreens> {
  public:
   Ref<CommonManager> commonManager;
   /// Replaced at start by the one wallet of the scene.
@@ -112,7 +113,9 @@ class UIManager : public Behaviour<UIManager> {
   void OnSaveMeCoin(int newNeedCoin);
   void NoThanks() {}
   /// Called by the game manager when a bought continue completes.
-  void ContinueGame() {}
+  void ContinueGame() override {}
+  /// The game manager's gold for a cleared stage, in the gained-gold text.
+  void ShowGoldWon(int gold) override;
   /// Hides the free-gold buttons for 150 s of real time; pays nothing itself.
   void OnFreeCoin();
   void OnNeedCoin();

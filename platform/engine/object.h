@@ -59,6 +59,10 @@ class Object {
 /// or converted, however the copy is written) counts as a reference of the clone: it ends up
 /// at the clone of its target when the target is part of the cloned tree. One made from a
 /// plain pointer or reference keeps the object it was given.
+///
+/// A Ref can be copied, moved and destroyed where T is only declared (a header that names a
+/// component of a folder above it): what needs T's definition (pointing it at a target, the
+/// cast that retargets a clone) is done where the target is given.
 template <class T>
 class Ref {
  public:
@@ -72,20 +76,31 @@ class Ref {
     NoteHeld();
   }
 
-  Ref(const Ref& other) : life_(other.life_), ptr_(other.ptr_) { NoteHeld(); }
+  Ref(const Ref& other)
+      : life_(other.life_), ptr_(other.ptr_), object_(other.object_), cast_(other.cast_) {
+    NoteHeld();
+  }
   Ref& operator=(const Ref& other) {
     life_ = other.life_;
     ptr_ = other.ptr_;
+    object_ = other.object_;
+    cast_ = other.cast_;
     NoteHeld();
     return *this;
   }
-  Ref(Ref&& other) noexcept : life_(std::move(other.life_)), ptr_(other.ptr_) {
+  Ref(Ref&& other) noexcept
+      : life_(std::move(other.life_)),
+        ptr_(other.ptr_),
+        object_(other.object_),
+        cast_(other.cast_) {
     if (detail::CloneInProgress()) detail::NoteRefMovedDuringClone(&other, this);
   }
   Ref& operator=(Ref&& other) noexcept {
     if (&other == this) return *this;
     life_ = std::move(other.life_);
     ptr_ = other.ptr_;
+    object_ = other.object_;
+    cast_ = other.cast_;
     if (detail::CloneInProgress()) detail::NoteRefMovedDuringClone(&other, this);
     return *this;
   }
@@ -102,19 +117,33 @@ class Ref {
   bool operator==(const T* p) const { return get() == p; }
 
  private:
+  template <class>
+  friend class Ref;
+
   void Assign(T* target) {
     ptr_ = target;
-    if (target) life_ = static_cast<const Object*>(target)->life_;
+    object_ = target;
+    cast_ = &CastTo;
+    if (target) life_ = object_->life_;
   }
   void NoteHeld() {
-    if (detail::CloneInProgress()) detail::NoteRefHeldDuringClone(this, get(), &Ref::Retarget);
+    if (detail::CloneInProgress())
+      detail::NoteRefHeldDuringClone(this, life_.expired() ? nullptr : object_, &Ref::Retarget);
   }
+  static T* CastTo(Object* object) { return dynamic_cast<T*>(object); }
   static void Retarget(void* self, Object* clone) {
-    static_cast<Ref*>(self)->Assign(dynamic_cast<T*>(clone));
+    auto* ref = static_cast<Ref*>(self);
+    T* target = clone && ref->cast_ ? ref->cast_(clone) : nullptr;
+    ref->ptr_ = target;
+    ref->object_ = target ? clone : nullptr;
+    ref->life_ = target ? clone->life_ : std::weak_ptr<char>();
   }
 
   std::weak_ptr<char> life_;
   T* ptr_ = nullptr;
+  // The same target as an Object, and the cast back to T: set where T is defined.
+  const Object* object_ = nullptr;
+  T* (*cast_)(Object*) = nullptr;
 };
 
 }  // namespace paw

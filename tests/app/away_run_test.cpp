@@ -3,7 +3,6 @@
 // doubled (save.db); losing focus leaves the reminders in notifications.json and the trace,
 // regaining it empties the schedule; a damaged schedule is said in one line and kept aside.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -14,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game_run.h"
+#include "tests/support/save_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
@@ -49,7 +48,7 @@ class AwayRunTest : public ::testing::Test {
     std::ifstream in(dir_ / "D" / "notifications.json");
     return nlohmann::json::parse(in);
   }
-  std::map<std::string, int> Prefs() const { return SavedPrefs(dir_ / "D" / "save.db"); }
+  std::map<std::string, long long> Prefs() const { return paw::Prefs(dir_ / "D" / "save.db"); }
 
   TempDir temp_{"pawstrike-away"};
   const fs::path dir_ = temp_.path();

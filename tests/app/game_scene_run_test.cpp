@@ -2,7 +2,6 @@
 // analytics.jsonl: the first run's progress defaults and start event, a second run changing
 // none of them, analytics keys kept out of every output, and service settings checked.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -11,29 +10,13 @@
 #include <vector>
 
 #include "tests/support/game_run.h"
+#include "tests/support/save_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::map<std::string, int> Prefs(const fs::path& db) {
-  std::map<std::string, int> values;
-  sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
-        SQLITE_OK) {
-      while (sqlite3_step(rows) == SQLITE_ROW)
-        values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
-            sqlite3_column_int(rows, 1);
-    }
-    sqlite3_finalize(rows);
-  }
-  sqlite3_close(handle);
-  return values;
-}
 
 class GameSceneRunTest : public ::testing::Test {
  protected:
@@ -49,7 +32,7 @@ TEST_F(GameSceneRunTest, AFreshRunSavesTheDefaultsAndSendsOneStartEventAndASecon
       {"Level", 1}, {"BestScore", 0},  {"BestDistScore", 0}, {"Gold", 0},
       {"Gem", 0},   {"PrizeIndex", 1}, {"GoogleRateDone", 4}};
   ASSERT_EQ(Run("--headless --frames 5 --data-dir D"), 0) << err();
-  std::map<std::string, int> first = Prefs(dir_ / "D" / "save.db");
+  std::map<std::string, long long> first = Prefs(dir_ / "D" / "save.db");
   for (const auto& [key, value] : expected) {
     ASSERT_TRUE(first.count(key)) << key;
     EXPECT_EQ(first[key], value) << key;
@@ -63,7 +46,7 @@ TEST_F(GameSceneRunTest, AFreshRunSavesTheDefaultsAndSendsOneStartEventAndASecon
   EXPECT_TRUE(events[0].contains("session"));
 
   ASSERT_EQ(Run("--headless --frames 5 --data-dir D"), 0) << err();
-  std::map<std::string, int> second = Prefs(dir_ / "D" / "save.db");
+  std::map<std::string, long long> second = Prefs(dir_ / "D" / "save.db");
   for (const auto& [key, value] : expected)
     EXPECT_EQ(second[key], value) << key;
   EXPECT_EQ(second.size(), first.size());

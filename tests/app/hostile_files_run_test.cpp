@@ -21,6 +21,7 @@
 
 #include "app/data_folder_lock.h"
 #include "tests/support/game_run.h"
+#include "tests/support/save_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace paw {
@@ -72,7 +73,7 @@ TEST_F(HostileFilesRunTest, GoldForComingBackAndTheFocusLossSurviveAKillRightAft
   ASSERT_EQ(::waitpid(game, &status, 0), game);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
 
-  const auto prefs = SavedPrefs(data() / "save.db");
+  const auto prefs = Prefs(data() / "save.db");
   ASSERT_TRUE(prefs.contains("Gold")) << "nothing was committed before the kill";
   EXPECT_EQ(prefs.at("Gold"), 300) << "150 for coming back, doubled";
   // The test clock starts at 2025-01-15T09:00:00Z; 1500 s went by before the second loss.

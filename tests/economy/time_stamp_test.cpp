@@ -207,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "2038-01-19T04:00:00Z", Unit::MINUTE, 50, true, true},
         AbsenceCase{"NoGoldNoPanelButTheStampIsRenewed", "UTC", "2025-01-15T09:00:00Z", "UTC",
                     "2025-01-15T10:00:00Z", Unit::MINUTE, 0, false, true},
+        // The least gold that opens the panel.
+        AbsenceCase{"OneGoldOpensThePanel", "UTC", "2025-01-15T09:00:00Z", "UTC",
+                    "2025-01-15T10:00:00Z", Unit::MINUTE, 1, true, true},
         AbsenceCase{"NegativeGoldNoPanelButTheStampIsRenewed", "UTC", "2025-01-15T09:00:00Z", "UTC",
                     "2025-01-15T10:00:00Z", Unit::MINUTE, -5, false, true}),
     [](const ::testing::TestParamInfo<AbsenceCase>& info) { return info.param.name; });

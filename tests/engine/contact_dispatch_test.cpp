@@ -29,6 +29,7 @@ class ImpactProbe : public Behaviour<ImpactProbe> {
 struct HandlerCase {
   const char* name;
   bool rayCastsOnFirstImpact;
+  bool switchesOffTheOtherCollider = false;
 };
 void PrintTo(const HandlerCase& c, std::ostream* os) {
   *os << c.name;
@@ -45,6 +46,15 @@ TEST_P(ImpactSpeedTest, EveryImpactOfAStepReadsItsOwnSpeed) {
     probes[i] = &SpawnSphere("Ball" + std::to_string(i), {i * 3.0f - 1.5f, 1.5f, 0}, 0.5f)
                      .AddComponent<ImpactProbe>();
   int rays = 0;
+  GameObject* switchedOff = nullptr;
+  if (GetParam().switchesOffTheOtherCollider) {
+    for (int i = 0; i < 2; ++i)
+      probes[i]->onFirstImpact = [&, other = probes[1 - i]] {
+        if (switchedOff) return;
+        switchedOff = &other->gameObject();
+        other->gameObject().GetComponent<SphereCollider>()->enabled = false;
+      };
+  }
   if (GetParam().rayCastsOnFirstImpact) {
     for (ImpactProbe* p : probes)
       p->onFirstImpact = [&rays] {
@@ -53,6 +63,15 @@ TEST_P(ImpactSpeedTest, EveryImpactOfAStepReadsItsOwnSpeed) {
       };
   }
   Simulate(1);
+  if (GetParam().switchesOffTheOtherCollider) {
+    // A collider switched off during the dispatch takes no more of the step's contacts, and
+    // without it its ball falls through the floor.
+    ASSERT_NE(switchedOff, nullptr);
+    for (ImpactProbe* p : probes)
+      EXPECT_EQ(p->speeds.size(), &p->gameObject() == switchedOff ? 0u : 1u);
+    EXPECT_LT(switchedOff->transform().position().y, -1);
+    return;
+  }
   for (ImpactProbe* p : probes)
     ASSERT_FALSE(p->speeds.empty());
   EXPECT_LT(probes[0]->speeds.front().y, -3) << "the speed of the fall, not what is left of it";
@@ -62,7 +81,8 @@ TEST_P(ImpactSpeedTest, EveryImpactOfAStepReadsItsOwnSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Handlers, ImpactSpeedTest,
                          ::testing::Values(HandlerCase{"Quiet", false},
-                                           HandlerCase{"RayCastInHandler", true}),
+                                           HandlerCase{"RayCastInHandler", true},
+                                           HandlerCase{"SwitchesOffTheOtherCollider", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class ContactDispatchTest : public ::testing::Test, public PhysicsFixture {};

@@ -440,6 +440,19 @@ TEST_F(CatGameTest, NobodyFightsUntilTheTapThatOpensTheFight) {
   }
 }
 
+TEST_F(CatGameTest, ACatThatHasWonTakesNoMoreHits) {
+  Stage& s = Load(1);
+  s.manager->BeginGame();
+  fixture_.Step();
+  s.player->Attacked(Collision{}, 2);
+  ASSERT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 2) << "the fight is on";
+  s.enemy->energy = 0;
+  fixture_.Step();
+  ASSERT_TRUE(s.manager->isStageClear);
+  s.player->Attacked(Collision{}, 2);  // a falling part of the beaten rival
+  EXPECT_FLOAT_EQ(s.player->energy, kPlayerEnergy - 2);
+}
+
 TEST_F(CatGameTest, AStageWithoutBackgroundsAnimalsOrColoursSetsUpTheRest) {
   const Shape empty{.backgrounds = 0, .animals = 0, .colours = 0};
   {
@@ -471,7 +484,7 @@ TEST_F(CatGameTest, AStageWithoutBackgroundsAnimalsOrColoursSetsUpTheRest) {
   EXPECT_TRUE(fixture_.errors().empty()) << fixture_.errors().front();
 }
 
-TEST_F(CatGameTest, AStageComponentWithoutReferencesRunsAndOnlyTheMissingManagerIsReported) {
+TEST_F(CatGameTest, AStageComponentWithoutReferencesRunsAndEachMissingOneIsReportedOnce) {
   CommonManager* manager = nullptr;
   CatGame* game = nullptr;
   fixture_.store().SetInt("Level", 2);
@@ -485,13 +498,22 @@ TEST_F(CatGameTest, AStageComponentWithoutReferencesRunsAndOnlyTheMissingManager
   fixture_.Step(2);
   EXPECT_FALSE(manager->isStageClear) << "no fighters, no outcome";
   EXPECT_FALSE(manager->isStageFailed);
-  EXPECT_TRUE(fixture_.errors().empty());
+  const std::vector<std::string> missing = {"CatGame.playerEnergy is not wired in the scene",
+                                            "CatGame.enemyEnergy is not wired in the scene",
+                                            "CatGame.catPlayer is not wired in the scene",
+                                            "CatGame.catEnemy is not wired in the scene",
+                                            "CatGame.ballManager is not wired in the scene",
+                                            "CatGame.camera is not wired in the scene",
+                                            "CatGame.mainCamera is not wired in the scene",
+                                            "CatGame.ballCamera is not wired in the scene"};
+  EXPECT_EQ(fixture_.errors(), missing) << "one line each, once";
 
   fixture_.LoadScene("CatGameTest.NoManager",
                      [&] { game = &GameObject::Create("CatGame").AddComponent<CatGame>(); });
   fixture_.Step(2);
   EXPECT_EQ(game->enemyType, EnemyType::ENEMY_CAT) << "set up as level 1";
-  EXPECT_EQ(fixture_.errors().size(), 1u);
+  ASSERT_EQ(fixture_.errors().size(), 2 * missing.size() + 1);
+  EXPECT_NE(fixture_.errors()[missing.size()].find("no game manager"), std::string::npos);
 }
 
 }  // namespace

@@ -44,11 +44,13 @@ class Probe : public StateMachine<Probe, ProbeState> {
                                                            "Win"};
     return names[static_cast<size_t>(s)];
   }
-  Routine ResolveStateRoutine(std::string_view name) {
-    for (int i = 0; i < 5; ++i)
-      if (name == "On" + std::string(StateName(State(i)))) return StateRoutine(State(i));
-    return {};
-  }
+  Routine OnReady() { return StateRoutine(State::Ready); }
+  Routine OnNormal() { return StateRoutine(State::Normal); }
+  Routine OnAttack() { return StateRoutine(State::Attack); }
+  Routine OnDead() { return StateRoutine(State::Dead); }
+  Routine OnWin() { return StateRoutine(State::Win); }
+  static constexpr std::array<Routine (Probe::*)(), 5> kStateRoutines{
+      &Probe::OnReady, &Probe::OnNormal, &Probe::OnAttack, &Probe::OnDead, &Probe::OnWin};
 
  private:
   Routine StateRoutine(State s) {

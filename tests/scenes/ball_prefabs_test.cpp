@@ -10,6 +10,7 @@
 
 #include "economy/shop.h"
 #include "fighters/animator_link.h"
+#include "match/common_manager.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "scenes/cat_rig.h"

@@ -21,25 +21,16 @@
 #include "screens/ui_manager.h"
 #include "screens/wardrobe.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/physics_fixture.h"
-#include "tests/support/recording_haptics.h"
+#include "tests/support/game_scene_fixture.h"
 
 namespace paw {
 namespace {
 
-class GameScenePrizes : public ::testing::Test, public PhysicsFixture {
+class GameScenePrizes : public ::testing::Test, public GameSceneFixture {
  protected:
-  GameScenePrizes() {
-    Services::Set<IHaptics>(std::make_unique<RecordingHaptics>());
-    RegisterGameScene();
-    SetFrameDelta(1.0 / 60.0);
-  }
-
   /// A stage at `level` (saved first) from a fresh load of the scene.
   void Load(int level) {
-    ASSERT_FALSE(Settings::SetFromText("CommonManager.testLevel", "true"));
-    ASSERT_FALSE(Settings::SetFromText("CommonManager.level", std::to_string(level)));
-    runtime().LoadSceneNow(kGameSceneName);
+    LoadLevel(level);
     // Later loads play the level the save holds.
     ASSERT_FALSE(Settings::SetFromText("CommonManager.testLevel", "false"));
     Step(1);

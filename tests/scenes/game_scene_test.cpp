@@ -21,24 +21,15 @@
 #include "platform/ui.h"
 #include "screens/ui_manager.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/physics_fixture.h"
-#include "tests/support/recording_haptics.h"
+#include "tests/support/game_scene_fixture.h"
 
 namespace paw {
 namespace {
 
-class GameSceneContext : public PhysicsFixture {
+class GameSceneContext : public GameSceneFixture {
  public:
-  GameSceneContext() {
-    Services::Set<IHaptics>(std::make_unique<RecordingHaptics>());
-    RegisterGameScene();
-    SetFrameDelta(1.0 / 60.0);
-  }
-
   void Load(int level) {
-    ASSERT_FALSE(Settings::SetFromText("CommonManager.testLevel", "true"));
-    ASSERT_FALSE(Settings::SetFromText("CommonManager.level", std::to_string(level)));
-    runtime().LoadSceneNow(kGameSceneName);
+    LoadLevel(level);
     Step(1);
     ui_ = FindObjectOfType<UIManager>();
     ASSERT_TRUE(ui_);

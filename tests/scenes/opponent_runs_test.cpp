@@ -65,7 +65,8 @@ TEST_F(OpponentRun, AnimalSparringTracesTheAnimalsStatesAndEnergy) {
   std::vector<std::string> states;
   int energies = 0;
   for (const auto& e : events) {
-    if (e["object"] != "Dog") continue;
+    // Not every event names an object: read it without assuming the key.
+    if (e.value("object", std::string()) != "Dog") continue;
     if (e["ev"] == "state") states.push_back(e["state"]);
     if (e["ev"] == "energy") ++energies;
   }

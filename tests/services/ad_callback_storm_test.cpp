@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -211,7 +212,37 @@ TEST(AdCallbackStorm, TheSimulatedNetworksCallingBackFromFourFreeThreadsAcrossRe
   EXPECT_GT(requests, 100);
   EXPECT_GT(answers, requests / 4) << "many requests were answered";
   EXPECT_LE(answers, requests);
+  // However the storm's callbacks fell to the threads (one quick thread may have taken them
+  // all), two callbacks at once, the first waiting for the second, run on two SDK threads.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool secondRan = false;
+  int done = 0;
+  const auto finish = [&] {
+    std::lock_guard lock(mutex);
+    ++done;
+    changed.notify_all();
+  };
+  sim.networks->CallBack({[&] {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return secondRan; });
+    lock.unlock();
+    finish();
+  }});
+  sim.networks->CallBack({[&] {
+    {
+      std::lock_guard lock(mutex);
+      secondRan = true;
+    }
+    finish();
+  }});
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return done == 2; }));
+  }
   EXPECT_GE(sim.networks->sdkThreadIds().size(), 2u) << "callbacks came from several threads";
+  for (const std::thread::id id : sim.networks->sdkThreadIds())
+    EXPECT_NE(id, std::this_thread::get_id()) << "never the main thread";
 }
 
 }  // namespace

@@ -2,13 +2,11 @@
 // its trace and other JSON-lines files.
 #pragma once
 
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -41,23 +39,6 @@ inline std::vector<nlohmann::json> JsonLines(const std::filesystem::path& file) 
   for (std::string line; std::getline(in, line);)
     lines.push_back(nlohmann::json::parse(line));
   return lines;
-}
-
-/// The keys and values of the save at `save`, read as the sqlite3 tool would; empty when there
-/// is no readable save.
-inline std::map<std::string, int> SavedPrefs(const std::filesystem::path& save) {
-  std::map<std::string, int> values;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK)
-      while (sqlite3_step(rows) == SQLITE_ROW)
-        values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
-            sqlite3_column_int(rows, 1);
-    sqlite3_finalize(rows);
-  }
-  sqlite3_close(db);
-  return values;
 }
 
 }  // namespace paw

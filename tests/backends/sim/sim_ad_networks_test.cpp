@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShowCase{"Watched", false, false, -1, 4, true},
                       ShowCase{"HeadlessSkip", true, false, -1, 1, false},
                       ShowCase{"NoSkipWithAPlayer", true, true, -1, 4, true},
-                      ShowCase{"ClosedByThePlayer", false, true, 2, 2.25, false}),
+                      ShowCase{"ClosedByThePlayer", false, true, 2, 2.25, false},
+                      // The first moment a close is allowed: exactly at the close delay.
+                      ShowCase{"ClosedExactlyAtItsCloseDelay", false, true, 1, 1.25, false}),
     [](const ::testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
 
 TEST(SimAdNetworks, OneAdIsOnScreenAtATime) {

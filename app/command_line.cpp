@@ -13,6 +13,7 @@
 
 #include "app/message_text.h"
 #include "platform/engine.h"
+#include "platform/float_text.h"
 
 namespace paw {
 
@@ -102,10 +103,8 @@ std::string OneLine(std::string text) {
 }
 
 std::optional<double> ParseSeconds(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return std::nullopt;
+  const std::optional<double> value = ParseDecimal(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -2,7 +2,6 @@
 #include "app/trace_writer.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include "app/message_text.h"
 #include "app/usage_error.h"
 #include "engine/log_sink.h"
+#include "platform/float_text.h"
 
 namespace paw {
 
@@ -17,11 +17,7 @@ namespace {
 /// Game time is a float; writing it through its shortest text keeps 0.016666668 from
 /// turning into 0.01666666753590107 in the trace.
 double ShortestDouble(float value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
-  if (error != std::errc()) return value;
-  *end = '\0';
-  return std::strtod(text, nullptr);
+  return std::strtod(ShortestText(value).c_str(), nullptr);
 }
 }  // namespace
 

@@ -44,14 +44,22 @@ SdlWindow::Options WindowOptions() {
   return options;
 }
 
-/// The window and what draws into it, made in the order the GL context needs.
-struct View {
+}  // namespace
+
+/// The window and what draws into it, made in the order the GL context needs, and what turns
+/// its events into the game's input.
+struct WindowLoop::Opened {
   SdlWindow window{WindowOptions()};
   GlRenderer renderer;
   ImguiWidgetPainter painter;
+  SdlInput input{window};
+  SdlGamepad pad;
+  GamepadNavigator navigator;
+  // The script plays into a frame of its own, so it does not wipe out the mouse and keys.
+  InputFrame scripted;
 };
 
-}  // namespace
+WindowLoop::~WindowLoop() = default;
 
 void WindowLoop::DeclareSettings() {
   const SdlWindow::Options defaults;
@@ -60,21 +68,24 @@ void WindowLoop::DeclareSettings() {
   Settings::Declare(kFullscreenSetting, false, "The window opens fullscreen (F11 switches)");
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 }  // namespace
+#endif
 
-int WindowLoop::Run() {
+void WindowLoop::Open() {
   // Without a display SDL falls back to an off-screen window nobody sees, and the game would
   // run there at full load; a video driver asked for by name is the caller's choice.
+#ifndef __EMSCRIPTEN__
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
     throw WindowError("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-  std::unique_ptr<View> view;
+#endif
   try {
-    view = std::make_unique<View>();
+    open_ = std::make_unique<Opened>();
   } catch (const std::runtime_error& e) {
     throw WindowError(e.what());
   }
@@ -85,76 +96,80 @@ int WindowLoop::Run() {
     else
       Log::Info("sound: no audio device (" + whyNot + "), playing silent");
   }
-  SdlWindow& window = view->window;
-  GlRenderer& renderer = view->renderer;
-  ImguiWidgetPainter& painter = view->painter;
-  SdlInput input(window);
-  SdlGamepad pad;
-  GamepadNavigator navigator;
+  last_ = nextFrame_ = std::chrono::steady_clock::now();
+}
+
+int WindowLoop::Run() {
+  if (!open_) Open();
+  while (Step())
+    Pace();
+  return framesRun_;
+}
+
+bool WindowLoop::Step() {
+  if (options_.frames && framesRun_ >= *options_.frames) return false;
+  if (runtime_.quitRequested()) return false;
+  const int frame = framesRun_ + 1;
+  Opened& o = *open_;
   const auto onFocus = [this](bool hasFocus) { runtime_.PostFocus(hasFocus); };
-  // The script plays into a frame of its own, so it does not wipe out the mouse and keys.
-  InputFrame scripted;
+  SDL_Event event;
+  GamepadFrame presses;
+  while (SDL_PollEvent(&event)) {
+    if (!o.input.Handle(event, runtime_.nextInput(), onFocus)) return false;
+    o.pad.Handle(event, presses);
+  }
+  o.navigator.Apply(presses, runtime_.nextInput());
+  if (script_) {
+    const InputFrame before = o.scripted;
+    script_->Apply(frame, o.scripted, hooks_);
+    InputScript::Overlay(o.scripted, before, runtime_.nextInput());
+  }
+  if (runtime_.nextInput().keysDown[static_cast<size_t>(KeyCode::F11)]) o.window.ToggleFullscreen();
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  auto nextFrame = last;
-  for (int frame = 1; !options_.frames || frame <= *options_.frames; ++frame) {
-    if (runtime_.quitRequested()) return frame - 1;
-    SDL_Event event;
-    GamepadFrame presses;
-    while (SDL_PollEvent(&event)) {
-      if (!input.Handle(event, runtime_.nextInput(), onFocus)) return frame - 1;
-      pad.Handle(event, presses);
-    }
-    navigator.Apply(presses, runtime_.nextInput());
-    if (script_) {
-      const InputFrame before = scripted;
-      script_->Apply(frame, scripted, hooks_);
-      InputScript::Overlay(scripted, before, runtime_.nextInput());
-    }
-    if (runtime_.nextInput().keysDown[static_cast<size_t>(KeyCode::F11)]) window.ToggleFullscreen();
+  int windowWidth = 0, windowHeight = 0;
+  o.window.DrawableSize(windowWidth, windowHeight);
+  // The game draws, lays out and reads the pointer in the picture's pixels.
+  const Letterbox picture = Letterbox::Fit(windowWidth, windowHeight);
+  const int width = picture.width, height = picture.height;
+  Screen::SetSize(width, height);
 
-    int windowWidth = 0, windowHeight = 0;
-    window.DrawableSize(windowWidth, windowHeight);
-    // The game draws, lays out and reads the pointer in the picture's pixels.
-    const Letterbox picture = Letterbox::Fit(windowWidth, windowHeight);
-    const int width = picture.width, height = picture.height;
-    Screen::SetSize(width, height);
+  const auto now = std::chrono::steady_clock::now();
+  const double real = std::chrono::duration<double>(now - last_).count();
+  last_ = now;
+  const double dt = options_.dt ? *options_.dt : (frame == 1 ? 1.0 / 60.0 : real);
+  runtime_.Frame(dt);
 
-    const auto now = Clock::now();
-    const double real = std::chrono::duration<double>(now - last).count();
-    last = now;
-    const double dt = options_.dt ? *options_.dt : (frame == 1 ? 1.0 / 60.0 : real);
-    runtime_.Frame(dt);
-
-    runtime_.Draw([&] {
-      renderer.DrawScene(width, height);
-      painter.Draw(width, height, static_cast<float>(dt));
-    });
-    renderer.Present({picture.x, picture.y, width, height}, windowWidth, windowHeight);
-    if (options_.screenshot && options_.frames && frame == *options_.frames) {
-      try {
-        Screenshot::WritePng(*options_.screenshot, windowWidth, windowHeight,
-                             renderer.ReadWindowPixels(windowWidth, windowHeight));
-      } catch (const std::runtime_error& e) {
-        throw WindowError(e.what());
-      }
-    }
-    window.Swap();
-
-    // Without vsync the loop paces itself to the game's frame-rate request (60 if none); so
-    // it does while minimised, when a swap may return at once. Frames start on a steady beat,
-    // so what happens between two frames (the events, the swap) does not stretch each one; a
-    // frame that overran its beat starts the beat afresh instead of rushing the next ones.
-    if (!window.vsync() || (SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_MINIMIZED)) {
-      const int fps = runtime_.targetFrameRate() > 0 ? runtime_.targetFrameRate() : 60;
-      nextFrame +=
-          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-      nextFrame = std::max(nextFrame, Clock::now());
-      std::this_thread::sleep_until(nextFrame);
+  runtime_.Draw([&] {
+    o.renderer.DrawScene(width, height);
+    o.painter.Draw(width, height, static_cast<float>(dt));
+  });
+  o.renderer.Present({picture.x, picture.y, width, height}, windowWidth, windowHeight);
+  if (options_.screenshot && options_.frames && frame == *options_.frames) {
+    try {
+      Screenshot::WritePng(*options_.screenshot, windowWidth, windowHeight,
+                           o.renderer.ReadWindowPixels(windowWidth, windowHeight));
+    } catch (const std::runtime_error& e) {
+      throw WindowError(e.what());
     }
   }
-  return options_.frames ? *options_.frames : 0;
+  o.window.Swap();
+  framesRun_ = frame;
+  return !options_.frames || framesRun_ < *options_.frames;
+}
+
+void WindowLoop::Pace() {
+  // Without vsync the loop paces itself to the game's frame-rate request (60 if none); so it
+  // does while minimised, when a swap may return at once. Frames start on a steady beat, so
+  // what happens between two frames (the events, the swap) does not stretch each one; a frame
+  // that overran its beat starts the beat afresh instead of rushing the next ones.
+  const SdlWindow& window = open_->window;
+  if (window.vsync() && !(SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_MINIMIZED)) return;
+  using Clock = std::chrono::steady_clock;
+  const int fps = runtime_.targetFrameRate() > 0 ? runtime_.targetFrameRate() : 60;
+  nextFrame_ +=
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  nextFrame_ = std::max(nextFrame_, Clock::now());
+  std::this_thread::sleep_until(nextFrame_);
 }
 
 }  // namespace paw

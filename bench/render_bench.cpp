@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 #include <sys/resource.h>
 
 #include <memory>

@@ -1,6 +1,7 @@
 // The process-wide table of settings: declared by scene registration and services, filled
 // from --set, read by scene builders.
 #include "platform/settings.h"
+#include "platform/float_text.h"
 
 #include <cassert>
 #include <charconv>
@@ -66,11 +67,9 @@ std::optional<std::string> Parse(std::string_view key, std::string_view text, in
 }
 
 std::optional<std::string> Parse(std::string_view key, std::string_view text, float& out) {
-  float parsed = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, parsed);
-  if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(parsed))
-    return WantsReason(key, "a finite number", text);
+  const std::optional<double> number = ParseDecimal(text);
+  const float parsed = number ? static_cast<float>(*number) : 0.0f;
+  if (!number || !std::isfinite(parsed)) return WantsReason(key, "a finite number", text);
   out = parsed;
   return std::nullopt;
 }
@@ -180,12 +179,7 @@ std::string Settings::ToText(const Value& value) {
   struct Writer {
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(int i) const { return std::to_string(i); }
-    std::string operator()(float f) const {
-      // Shortest text that reads back as the same float.
-      char buffer[32];
-      auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
-      return ec == std::errc() ? std::string(buffer, ptr) : std::to_string(f);
-    }
+    std::string operator()(float f) const { return ShortestText(f); }
     std::string operator()(const std::string& s) const { return s; }
   };
   return std::visit(Writer{}, value);

@@ -4,7 +4,6 @@
 // shown meanwhile (the pause screen, one a control opened): a decided stage always settles.
 #include "screens/ui_manager.h"
 
-#include <charconv>
 #include <string>
 
 #include "economy/reward_time.h"
@@ -12,6 +11,7 @@
 #include "match/common_manager.h"
 #include "match/scene_wiring.h"
 #include "platform/audio.h"
+#include "platform/float_text.h"
 #include "platform/input.h"
 #include "platform/store.h"
 #include "screens/save_me_ui.h"
@@ -28,14 +28,6 @@ constexpr char kLevel[] = "Level";
 constexpr float kResultStepSeconds = 1.5f;
 /// How long the free gold stays taken, real seconds.
 constexpr double kFreeCoinSeconds = 150;
-
-/// A slider value as the player reads it: "12" for a whole value, "12.7" otherwise.
-std::string DecimalText(float value) {
-  char digits[64];
-  const auto written =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  return std::string(digits, written.ptr);
-}
 
 void SetText(Text* widget, int value) {
   if (widget) widget->text = std::to_string(value);
@@ -286,7 +278,7 @@ void UIManager::OnNeedCoin() {
 }
 
 void UIManager::OnChangeTestStage() {
-  if (testStageText && testStageSlider) testStageText->text = DecimalText(testStageSlider->value());
+  if (testStageText && testStageSlider) testStageText->text = FixedText(testStageSlider->value());
 }
 
 void UIManager::StartTestStage() {

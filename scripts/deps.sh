@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pawstrike needs to build, test and run, when any are missing.
 # Safe to run again and again: with everything present it prints one line and changes nothing.
+# With --web also what the browser build and its tests need (scripts/web): emscripten, the
+# tools that unpack and prepare Debian's source packages, Chromium and npm.
 set -euo pipefail
 
 packages=(
@@ -15,6 +17,14 @@ packages=(
   # scripts/balance draws its chart with it.
   python3-matplotlib
 )
+if [[ "${1:-}" == "--web" ]]; then
+  packages+=(emscripten dpkg-dev tcl chromium)
+  # npm fetches the browser driver; a Node.js from elsewhere usually brings its own.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+elif [[ -n "${1:-}" ]]; then
+  echo "usage: scripts/deps.sh [--web]" >&2
+  exit 2
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

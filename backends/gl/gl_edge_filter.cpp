@@ -12,8 +12,7 @@ namespace paw {
 
 namespace {
 
-const char* kFragment = R"(#version 330 core
-uniform sampler2D uSource;
+const char* kFragment = R"(uniform sampler2D uSource;
 uniform vec2 uTexel;
 uniform ivec2 uShift;
 out vec4 fragColor;

@@ -3,7 +3,7 @@
 // brightness steps sharply it blends along the edge, found from the 3 x 3 pixels around.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include "backends/gl/gl_shader.h"
 #include "platform/math.h"

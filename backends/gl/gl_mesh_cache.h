@@ -3,7 +3,7 @@
 // gone.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <cstdint>
 #include <memory>

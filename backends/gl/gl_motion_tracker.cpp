@@ -3,7 +3,8 @@
 #include "backends/gl/gl_motion_tracker.h"
 
 #include <algorithm>
-#include <bit>
+
+#include "backends/gl/float_bits.h"
 
 namespace paw {
 
@@ -16,7 +17,7 @@ void Mix(std::uint64_t& hash, std::uint64_t value) {
   }
 }
 void Mix(std::uint64_t& hash, float value) {
-  Mix(hash, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)));
+  Mix(hash, static_cast<std::uint64_t>(FloatBits(value)));
 }
 void Mix(std::uint64_t& hash, const Color& c) {
   Mix(hash, c.r);
@@ -29,7 +30,7 @@ void Mix(std::uint64_t& hash, const Color& c) {
 std::uint64_t GlMotionTracker::LookOf(const Renderer& renderer) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const auto& material : renderer.sharedMaterials) {
-    Mix(hash, reinterpret_cast<std::uintptr_t>(material.get()));
+    Mix(hash, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(material.get())));
     if (material) {
       Mix(hash, material->color);
       Mix(hash, material->smoothness);

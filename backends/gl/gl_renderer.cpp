@@ -9,11 +9,11 @@
 #include "backends/gl/gl_renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "backends/gl/float_bits.h"
 #include "backends/gl/gl_targets.h"
 #include "platform/engine/game_object.h"
 
@@ -21,8 +21,7 @@ namespace paw {
 
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -150,9 +149,9 @@ struct GlRenderer::Call {
 };
 
 GlRenderer::GlRenderer() {
-  if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is not available");
+  if (!GlEs3Available()) throw std::runtime_error("OpenGL ES 3.0 is not available");
   for (int variant = 0; variant < kLitVariants; ++variant) {
-    std::string fragment = "#version 330 core\n";
+    std::string fragment;
     if (variant & kStaticBit) fragment += "#define STATIC_MAP\n";
     if (variant & kDynamicBit) fragment += "#define DYNAMIC_MAP\n";
     if (variant & kSunInAlphaBit) fragment += "#define SUN_IN_ALPHA\n";
@@ -290,7 +289,7 @@ GlRenderer::View GlRenderer::ViewOf(const Camera& camera, const Light* light) co
   // What the kept picture's pixels depend on besides the still meshes themselves.
   std::uint64_t key = 14695981039346656037ull;
   auto mix = [&key](float f) {
-    key ^= std::bit_cast<std::uint32_t>(f);
+    key ^= FloatBits(f);
     key *= 1099511628211ull;
   };
   for (float f : v.viewProj.m)

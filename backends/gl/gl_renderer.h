@@ -1,4 +1,4 @@
-// GlRenderer: draws what the active camera sees with OpenGL 3.3 core: every active renderer
+// GlRenderer: draws what the active camera sees with OpenGL ES 3.0: every active renderer
 // in its view, lit by the scene's directional light and ambient, with shadows from the sun's
 // shadow maps, lighting done in linear colour and written out as sRGB, its edges smoothed by
 // a filter pass. It draws into a frame target of its own, which the widgets are drawn onto,
@@ -6,7 +6,7 @@
 // nothing: the lists it fills are kept from frame to frame.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +27,7 @@ namespace paw {
 
 class GlRenderer {
  public:
-  /// Needs a current OpenGL 3.3 core context; throws std::runtime_error without one.
+  /// Needs a current OpenGL ES 3.0 context; throws std::runtime_error without one.
   GlRenderer();
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;

@@ -1,4 +1,6 @@
-// GlShader: compile, link, and report the driver's log on failure.
+// GlShader: compile, link, and report the driver's log on failure. Every stage is GLSL ES 3.00;
+// the version line and the fragment stage's precisions are written here once, so the sources
+// hold only what they compute.
 #include "backends/gl/gl_shader.h"
 
 #include <stdexcept>
@@ -7,9 +9,20 @@
 namespace paw {
 
 namespace {
+constexpr const char* kVertexPreamble = "#version 300 es\n";
+// Full precision throughout: depth read back into the world and the shadow comparisons need
+// it, and a software renderer computes everything in 32 bits anyway.
+constexpr const char* kFragmentPreamble =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+
 GLuint Compile(GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {stage == GL_VERTEX_SHADER ? kVertexPreamble : kFragmentPreamble, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -2,7 +2,7 @@
 // by name once.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <string>
 #include <unordered_map>

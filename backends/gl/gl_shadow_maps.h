@@ -6,7 +6,7 @@
 // counts as still is the motion tracker's call.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <array>
 #include <cstdint>

@@ -15,8 +15,7 @@ namespace paw {
 
 namespace {
 
-const char* kFragment = R"(#version 330 core
-uniform sampler2D uColor;
+const char* kFragment = R"(uniform sampler2D uColor;
 uniform sampler2D uDepth;
 uniform mat4 uInverseViewProj;
 uniform mat4 uShadowViewProj;

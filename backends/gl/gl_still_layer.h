@@ -8,7 +8,7 @@
 // the part of the screen that changed.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <cstdint>
 

@@ -3,8 +3,7 @@
 
 namespace paw {
 
-const char* const kFullScreenTriangleVertex = R"(#version 330 core
-void main() {
+const char* const kFullScreenTriangleVertex = R"(void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -2,7 +2,7 @@
 // that covers the viewport for a full-screen pass.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 namespace paw {
 

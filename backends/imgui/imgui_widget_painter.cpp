@@ -112,7 +112,7 @@ ImguiWidgetPainter::ImguiWidgetPainter(std::string fontFile) {
     hasDejaVu_ = !fonts_.empty();
   }
   if (fonts_.empty()) fonts_.emplace_back(13.f, io.Fonts->AddFontDefault());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init("#version 300 es");
   if (previous) ImGui::SetCurrentContext(previous);
 }
 

@@ -13,7 +13,7 @@ namespace paw {
 
 class ImguiWidgetPainter {
  public:
-  /// Needs a current OpenGL 3.3 context. `fontFile` empty: the DejaVu Sans of the system.
+  /// Needs a current OpenGL ES 3.0 context. `fontFile` empty: the DejaVu Sans of the system.
   explicit ImguiWidgetPainter(std::string fontFile = {});
   ~ImguiWidgetPainter();
   ImguiWidgetPainter(const ImguiWidgetPainter&) = delete;

@@ -1,11 +1,13 @@
 // SdlWindow: SDL's video subsystem is started here and stopped with the window; the context
-// asks for 3.3 core and takes what the driver gives on top.
+// asks for OpenGL ES 3.0 (WebGL 2 in the browser) and takes what the driver gives on top.
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/window_fit.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +19,12 @@ namespace paw {
 
 namespace {
 /// Whether something takes a request for fullscreen: any desktop but a bare X server, where
-/// no window manager says it is there (on the root window's _NET_SUPPORTING_WM_CHECK).
-bool WindowManagerFullscreen(SDL_Window* window) {
+/// no window manager says it is there (on the root window's _NET_SUPPORTING_WM_CHECK). The
+/// browser always does.
+bool WindowManagerFullscreen([[maybe_unused]] SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
@@ -34,6 +40,7 @@ bool WindowManagerFullscreen(SDL_Window* window) {
   const bool present = status == Success && type == XA_WINDOW && count == 1;
   if (data) XFree(data);
   return present;
+#endif
 }
 
 SDL_Surface* MakeIcon() {
@@ -107,10 +114,11 @@ SdlWindow::SdlWindow(const Options& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The frame is drawn off-screen (with its own depth and multisampling) and copied in.
+  // The frame is drawn off-screen (with its own depth) and copied in; a multisampled window
+  // would refuse that copy on ES.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -164,7 +172,7 @@ SdlWindow::SdlWindow(const Options& options) {
     std::string error = SDL_GetError();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("no OpenGL 3.3 core context: " + error);
+    throw std::runtime_error("no OpenGL ES 3.0 context: " + error);
   }
   SDL_GL_MakeCurrent(window_, context_);
   if (SDL_Surface* icon = MakeIcon()) {

@@ -1,4 +1,4 @@
-// SdlWindow: the game's window with its OpenGL 3.3 core context: titled, with the game's icon
+// SdlWindow: the game's window with its OpenGL ES 3.0 context: titled, with the game's icon
 // (a cat's face, drawn here), resizable, high-DPI aware, vsynced when the driver allows,
 // toggled to desktop fullscreen and back to the size it had.
 #pragma once
@@ -22,7 +22,7 @@ class SdlWindow {
     bool fullscreen = false;  ///< desktop fullscreen from the start
   };
 
-  /// Throws std::runtime_error naming what failed (no display, no OpenGL 3.3).
+  /// Throws std::runtime_error naming what failed (no display, no OpenGL ES 3.0).
   explicit SdlWindow(const Options& options);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;

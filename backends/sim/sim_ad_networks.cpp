@@ -1,10 +1,19 @@
 // SimAdNetworks: a timer list on the main thread and a small pool of SDK threads. Timers run
 // in due order (ties in the order they were set), each on the main thread; a timer that calls
-// back hands its calls to the pool as one batch, which one SDK thread runs in order.
+// back hands its calls to the pool as one batch, which one SDK thread runs in order. The
+// browser has no threads: there a batch runs away from home on the main thread, at once in
+// lockstep (as the desktop's main thread waits for it), otherwise from the browser's event
+// loop, and either way its callbacks reach the game through the main-thread queue.
 #include "backends/sim/sim_ad_networks.h"
 
 #include <algorithm>
 #include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "platform/engine/home_thread.h"
 
 #include "engine/runtime.h"
 #include "platform/engine/time.h"
@@ -34,10 +43,12 @@ class SimAdTicker final : public Subsystem {
 SimAdNetworks::SimAdNetworks(Options options)
     : options_(std::move(options)),
       random_(0x9E3779B97F4A7C15ull ^ (std::uint64_t{options_.seed} << 1)) {
+#ifndef __EMSCRIPTEN__
   const int count = std::clamp(options_.sdkThreads, 1, 16);
   threads_.reserve(count);
   for (int i = 0; i < count; ++i)
     threads_.emplace_back([this] { RunSdkThread(); });
+#endif
 }
 
 SimAdNetworks::~SimAdNetworks() {
@@ -76,6 +87,22 @@ void SimAdNetworks::After(double seconds, std::function<void()> onMain) {
 
 void SimAdNetworks::CallBack(std::vector<std::function<void()>> calls) {
   if (calls.empty()) return;
+#ifdef __EMSCRIPTEN__
+  work_.push_back(std::move(calls));
+  if (options_.lockstep) {
+    RunHandedOver();
+  } else {
+    // Held weakly: the networks may be gone by the time the browser gets to it.
+    emscripten_async_call(
+        [](void* held) {
+          std::unique_ptr<std::weak_ptr<SimAdNetworks>> networks(
+              static_cast<std::weak_ptr<SimAdNetworks>*>(held));
+          if (auto alive = networks->lock()) alive->RunHandedOver();
+        },
+        new std::weak_ptr<SimAdNetworks>(weak_from_this()), 0);
+  }
+  return;
+#endif
   {
     std::lock_guard lock(mutex_);
     work_.push_back(std::move(calls));
@@ -87,6 +114,16 @@ void SimAdNetworks::CallBack(std::vector<std::function<void()>> calls) {
 void SimAdNetworks::WaitUntilHandedOver() {
   std::unique_lock lock(mutex_);
   handedOver_.wait(lock, [this] { return (work_.empty() && busy_ == 0) || stopping_; });
+}
+
+void SimAdNetworks::RunHandedOver() {
+  const detail::HomeThread::Away away;
+  while (!work_.empty()) {
+    std::vector<std::function<void()>> calls = std::move(work_.front());
+    work_.pop_front();
+    for (const std::function<void()>& call : calls)
+      call();
+  }
 }
 
 void SimAdNetworks::RunSdkThread() {

@@ -129,6 +129,8 @@ class SimAdNetworks : public std::enable_shared_from_this<SimAdNetworks> {
   };
   void EndShow(std::uint64_t id, bool completed);
   void RunSdkThread();
+  /// The browser's stand-in for the SDK threads: runs every batch handed over, in order.
+  void RunHandedOver();
   void WaitUntilHandedOver();
 
   Options options_;

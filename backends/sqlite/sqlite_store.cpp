@@ -153,7 +153,7 @@ bool SqliteStore::Commit() {
   ++generation_;
   pending_.clear();
   savedSinceBackup_ = true;
-  if (options_.written) options_.written(DiskWrite::Commit);
+  if (options_.written) options_.written();
   return true;
 }
 
@@ -467,7 +467,7 @@ void SqliteStore::TakeBackup() {
   // The new backup is the first generation; the oldest beyond the count go.
   for (std::size_t i = static_cast<std::size_t>(options_.backups) - 1; i < existing.size(); ++i)
     save_files::RemoveWithSides(existing[i]);
-  if (options_.written) options_.written(DiskWrite::Backup);
+  if (options_.written) options_.written();
 }
 
 }  // namespace paw

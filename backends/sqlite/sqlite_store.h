@@ -46,8 +46,6 @@ namespace paw {
 /// it is and gets one at its next commit.
 class SqliteStore final : public IStore {
  public:
-  enum class DiskWrite { Commit, Backup };
-
   struct Options {
     /// Backup generations kept beside the save; 0 takes none (older backups found beside the
     /// save are still used for recovery).
@@ -60,9 +58,10 @@ class SqliteStore final : public IStore {
     /// Told when a Save found the save locked by another program: the changes stay pending
     /// and the next Save tries again.
     std::function<void(const std::string& message)> saveDeferred;
-    /// Called after each commit and each backup has reached the disk (a browser syncs its
-    /// persistent folder here). The one place where the store's writes are finished.
-    std::function<void(DiskWrite what)> written;
+    /// Told after every commit and every backup taken, once the files hold them (the browser
+    /// copies its data folder to lasting storage then): the one place where the store's
+    /// writes are finished.
+    std::function<void()> written;
   };
 
   /// How the save was recovered when it opened.

@@ -1,5 +1,5 @@
 // WindowLoop: how many frames it ran, so a screenshot run that ends early is not taken for
-// one that reached its frame.
+// one that reached its frame, and that an ended loop's steps run nothing more.
 #include "app/window_loop.h"
 
 #include <SDL.h>
@@ -42,8 +42,13 @@ TEST_P(WindowLoopTest, RunSaysHowFarItGotAndWritesThePictureOnlyThen) {
   });
   runtime.LoadSceneNow("WindowLoopTest");
   WindowLoop::Options options{1.0 / 60, c.frames, picture};
-  EXPECT_EQ(WindowLoop(runtime, options, nullptr, {}).Run(), c.expectedRun);
+  WindowLoop loop(runtime, options, nullptr, {});
+  EXPECT_EQ(loop.Run(), c.expectedRun);
   EXPECT_EQ(std::filesystem::exists(picture), c.pictureWritten);
+  // The browser keeps calling for frames until the page stops it: an ended loop runs none.
+  EXPECT_FALSE(loop.Step());
+  EXPECT_EQ(loop.framesRun(), c.expectedRun);
+  EXPECT_EQ(Time::frameCount(), c.expectedRun);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowLoopTest,

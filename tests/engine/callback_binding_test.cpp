@@ -216,3 +216,25 @@ TEST_F(CallbackBinding, ACallbackBoundInsideACloneReachesTheClone) {
 
 }  // namespace
 }  // namespace paw
+
+namespace paw {
+namespace {
+
+// The browser has one thread: an outside service's callback made there away from home takes
+// the road an SDK thread's takes, through the main-thread queue into the next frame.
+TEST_F(CallbackBinding, ACallMadeAwayFromHomeWaitsForTheNextFrame) {
+  Receiver& receiver = SpawnReceiver();
+  std::function<void()> ready = BindTo(receiver, &Receiver::OnReady);
+  {
+    const detail::HomeThread::Away away;
+    ready();
+    EXPECT_TRUE(calls.empty());
+  }
+  scene.Step();
+  EXPECT_EQ(calls, (Calls{"Receiver ready"}));
+  ready();  // at home again: at once
+  EXPECT_EQ(calls, (Calls{"Receiver ready", "Receiver ready"}));
+}
+
+}  // namespace
+}  // namespace paw

@@ -19,7 +19,7 @@ namespace paw {
 class GlTestView {
  public:
   /// Null, with the reason in `whyNot`, when there is no display to open a window on. With a
-  /// display, a missing OpenGL 3.3 is a failure (it throws), not a reason to skip.
+  /// display, a missing OpenGL ES 3.0 is a failure (it throws), not a reason to skip.
   static std::unique_ptr<GlTestView> Open(int width, int height, std::string& whyNot) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       whyNot = SDL_GetError();

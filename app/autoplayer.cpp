@@ -224,7 +224,8 @@ bool Autoplayer::StrikeCounts(const Cat& cat) {
 bool Autoplayer::BallAboutToMeetThePaw(const Cat& cat, const BallManager& thrower) {
   std::erase_if(judged_, [](const JudgedBall& j) { return !j.ball; });
   const Vec3 catAt = cat.transform().position();
-  JudgedBall* next = nullptr;
+  // An index, not a pointer: judging a ball seen for the first time may grow the list.
+  std::size_t next = judged_.size();
   float soonest = std::numeric_limits<float>::infinity();
   FindObjectsOfType(balls_);
   for (const Ball* ball : balls_) {
@@ -245,13 +246,13 @@ bool Autoplayer::BallAboutToMeetThePaw(const Cat& cat, const BallManager& throwe
     const float seen = ahead / speed * (1 + judged.error);
     if (seen < soonest) {
       soonest = seen;
-      next = &judged;
+      next = static_cast<std::size_t>(&judged - judged_.data());
     }
   }
   // The tap is started ahead of the swing by the reaction time the player expects of itself;
   // the one it draws decides how early or late it really lands.
-  if (!next || soonest > kSwingLead + kExpectedReaction) return false;
-  next->swung = true;
+  if (next >= judged_.size() || soonest > kSwingLead + kExpectedReaction) return false;
+  judged_[next].swung = true;
   return true;
 }
 

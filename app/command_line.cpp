@@ -1,12 +1,14 @@
 // CommandLine: CLI11 reads the flags; the checks that give each bad value its own one-line
 // reason are ours, so every usage error reads the same way.
 #include "app/command_line.h"
+#include "app/data_folder_lock.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "app/message_text.h"
@@ -51,6 +53,36 @@ bool WritesIntoDataFolder(const fs::path& output, const fs::path& dataDir) {
     if (it->is_regular_file(ignored) && fs::equivalent(it->path(), target, ignored)) return true;
   }
   return false;
+}
+
+/// True when `output` names a link whose target does not exist yet: what writing it would
+/// create cannot be checked before it is there.
+bool ThroughDanglingLink(const fs::path& output) {
+  std::error_code error;
+  const fs::file_status link = fs::symlink_status(output, error);
+  if (error || !fs::is_symlink(link)) return false;
+  return !fs::exists(fs::status(output, error));
+}
+
+/// True when `output` is a file of some data folder, not only this run's: a save database
+/// (whatever its name), or any file of a folder that holds a game's lock file.
+bool WritesIntoAnyDataFolder(const fs::path& output) {
+  const fs::path target = Resolved(output);
+  std::error_code error;
+  if (fs::exists(target.parent_path() / DataFolderLock::kFileName, error)) return true;
+  if (!fs::is_regular_file(target, error)) return false;
+  std::ifstream in(target, std::ios::binary);
+  char header[16] = {};
+  in.read(header, sizeof header);
+  return in.gcount() == sizeof header &&
+         std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16);
+}
+
+/// True when `output` and `input` are the same file (by path or by link).
+bool SameFile(const fs::path& output, const fs::path& input) {
+  if (Resolved(output) == Resolved(input)) return true;
+  std::error_code error;
+  return fs::equivalent(output, input, error);
 }
 
 CommandLine::Result Exit(int code, std::string out, std::string err) {
@@ -224,10 +256,19 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
 
   for (const auto& [flag, output] :
        {std::pair{"--trace", options.traceFile}, std::pair{"--screenshot", options.screenshot}}) {
-    if (output && WritesIntoDataFolder(*output, options.dataDir))
-      return Usage(std::string(flag) + " " + Quoted(output->string()) +
-                   " would write into the data folder " + Quoted(options.dataDir.string()) +
+    if (!output) continue;
+    const std::string named = std::string(flag) + " " + Quoted(output->string());
+    if (WritesIntoDataFolder(*output, options.dataDir))
+      return Usage(named + " would write into the data folder " + Quoted(options.dataDir.string()) +
                    ", which holds the save; name a file elsewhere");
+    if (ThroughDanglingLink(*output))
+      return Usage(named + " is a link to a file that does not exist; name a file, not a link");
+    if (WritesIntoAnyDataFolder(*output))
+      return Usage(named +
+                   " is a file of a game's data folder (a save or beside one); name a "
+                   "file elsewhere");
+    if (options.inputFile && SameFile(*output, *options.inputFile))
+      return Usage(named + " is the --input script; name another file");
   }
 
   return Result{std::move(options), 0, "", ""};

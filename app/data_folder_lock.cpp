@@ -17,7 +17,8 @@ namespace paw {
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kFileName;
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link; made as private as the save it guards.
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd_ < 0) {
     throw UsageError("cannot open the lock file " + QuotedText(file.string()) + ": " +
                      std::strerror(errno));

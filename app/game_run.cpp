@@ -4,6 +4,7 @@
 // The members are declared in that order, so they go in the reverse one.
 #include "app/game_run.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "app/clock_setup.h"
 #include "app/data_folder_lock.h"
 #include "app/fight_trace.h"
+#include "app/frame_commit.h"
 #include "app/frame_trace.h"
 #include "app/headless_loop.h"
 #include "app/message_text.h"
@@ -43,7 +45,9 @@ namespace {
 
 void MakeDataDir(const std::filesystem::path& dir) {
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  // A folder the game makes is the player's alone, as the save in it is.
+  if (std::filesystem::create_directories(dir, error))
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, error);
   if (!error && !std::filesystem::is_directory(dir, error))
     error = std::make_error_code(std::errc::not_a_directory);
   if (error)
@@ -53,14 +57,17 @@ void MakeDataDir(const std::filesystem::path& dir) {
 
 /// Backup generations of the save kept in the data folder.
 constexpr int kSaveBackups = 3;
+/// How long the flush of a normal exit waits for another program's lock on the save.
+constexpr std::chrono::milliseconds kFinalSavePatience{30000};
 
 /// Says in one line (and in the trace) that the save was damaged and a backup restored.
 void ReportRecovery(const SqliteStore::Recovery& recovery, const std::filesystem::path& save,
                     TraceWriter* trace) {
   std::cerr << "pawstrike: "
-            << OneLineText("the save " + save.string() + " was damaged (" + recovery.reason +
-                               "); restored the backup " + recovery.backup.string() +
-                               " and kept the damaged save as " + recovery.damaged.string(),
+            << OneLineText("the save " + save.string() + " was damaged or lost (" +
+                               recovery.reason + "); restored the backup " +
+                               recovery.backup.string() + " and kept the damaged save as " +
+                               recovery.damaged.string(),
                            2000)
             << "\n";
   if (trace) {
@@ -74,11 +81,18 @@ void ReportRecovery(const SqliteStore::Recovery& recovery, const std::filesystem
 
 GameRun::GameRun(const AppOptions& options, std::function<void()> saveWritten) : options_(options) {
   if (options_.inputFile) script_ = InputScript::Load(*options_.inputFile);
-  if (options_.traceFile) trace_ = std::make_unique<TraceWriter>(*options_.traceFile);
+  // The lock is held until the run ends: a second game on this folder is turned away before
+  // it reads or writes anything in it, and before it opens any output (a trace it shared with
+  // the running game would be cut short). A folder that is not there yet has no game running
+  // on it; a trace that cannot be written is then refused before the folder is made.
+  std::error_code noFolder;
+  const bool folderExisted = std::filesystem::is_directory(options_.dataDir, noFolder);
+  if (options_.traceFile && !folderExisted)
+    trace_ = std::make_unique<TraceWriter>(*options_.traceFile);
   MakeDataDir(options_.dataDir);
-  // Held until the run ends: a second game on this folder is turned away before it reads or
-  // writes anything in it.
   lock_ = std::make_unique<DataFolderLock>(options_.dataDir);
+  if (options_.traceFile && folderExisted)
+    trace_ = std::make_unique<TraceWriter>(*options_.traceFile);
 
   runtime_ = std::make_unique<Runtime>();
   Runtime& runtime = *runtime_;
@@ -92,14 +106,22 @@ GameRun::GameRun(const AppOptions& options, std::function<void()> saveWritten) :
   SqliteStore::Options storeOptions;
   storeOptions.backups = kSaveBackups;
   storeOptions.backupFailed = [](const std::string& message) { Log::Error(message); };
+  storeOptions.saveDeferred = [](const std::string& message) { Log::Error(message); };
   storeOptions.written = std::move(saveWritten);
   auto sqlite = std::make_unique<SqliteStore>(options_.dataDir / "save.db", storeOptions);
   const bool saveRecovered = sqlite->recovery().has_value();
   if (saveRecovered) ReportRecovery(*sqlite->recovery(), sqlite->path(), trace_.get());
-  if (trace_)
-    Services::Set<IStore>(std::make_unique<TracingStore>(std::move(sqlite), *trace_));
-  else
+  // The last flush waits out another program's lock longer than a flush in play: nothing
+  // could try again after it.
+  if (trace_) {
+    auto tracing = std::make_unique<TracingStore>(std::move(sqlite), *trace_);
+    finalSave_ = [store = tracing.get()] { store->SaveFinal(kFinalSavePatience); };
+    Services::Set<IStore>(std::move(tracing));
+  } else {
+    finalSave_ = [store = sqlite.get()] { store->SaveFinal(kFinalSavePatience); };
     Services::Set<IStore>(std::move(sqlite));
+  }
+  frameCommit_ = std::make_unique<FrameCommit>(runtime);
 
   if (trace_) runtime.AddObserver(*trace_);
   // The fight: physics, haptics (a gamepad only with a window), its trace and the autoplayer.
@@ -153,7 +175,7 @@ int GameRun::RunToEnd() {
   if (options_.screenshot && options_.frames && ran < *options_.frames) {
     // The window was closed (or the game quit) first: say so rather than succeed silently.
     runtime_->Shutdown();
-    Store::Save();
+    finalSave_();
     std::cerr << "pawstrike: the game ended after frame " << ran << ", before frame "
               << *options_.frames << ": no screenshot written to " << options_.screenshot->string()
               << "\n";
@@ -165,14 +187,13 @@ int GameRun::RunToEnd() {
 void GameRun::MakeWindow() {
   // A screenshot run steps by --dt so the picture is the same on any machine.
   WindowLoop::Options window{options_.screenshot ? std::optional(options_.dt) : std::nullopt,
-                             options_.frames, options_.screenshot, /*sound=*/true,
-                             physics_.get()};
+                             options_.frames, options_.screenshot, /*sound=*/true, physics_.get()};
   window_ = std::make_unique<WindowLoop>(*runtime_, window, script_ ? &*script_ : nullptr, hooks_);
 }
 
 void GameRun::WindowFailed(const WindowError& error) {
   runtime_->Shutdown();
-  Store::Save();
+  finalSave_();
   throw UsageError(std::string(error.what()) + " (run with --headless to play without a window)");
 }
 
@@ -198,7 +219,7 @@ int GameRun::Finish() {
   // then the flush of a normal exit, so every change the run made is written before we
   // report success.
   runtime_->Shutdown();
-  Store::Save();
+  finalSave_();
   return Status();
 }
 

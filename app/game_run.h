@@ -17,6 +17,7 @@ class Autoplayer;
 class BulletPhysics;
 class DataFolderLock;
 class FightTrace;
+class FrameCommit;
 class Runtime;
 class SoundTrace;
 class FrameTrace;
@@ -61,6 +62,8 @@ class GameRun {
   std::unique_ptr<TraceWriter> trace_;
   std::unique_ptr<DataFolderLock> lock_;
   std::unique_ptr<Runtime> runtime_;
+  /// The exit flush, through the tracing store when there is a trace.
+  std::function<void()> finalSave_;
   std::function<void(double)> advanceClock_;
   std::unique_ptr<SimServices> sim_;
   std::unique_ptr<BulletPhysics> physics_;
@@ -70,6 +73,7 @@ class GameRun {
   std::unique_ptr<FrameTrace> frameTrace_;
   std::unique_ptr<Autoplayer> autoplayer_;
   std::unique_ptr<StageLimit> stageLimit_;
+  std::unique_ptr<FrameCommit> frameCommit_;
   InputScript::Hooks hooks_;
   std::unique_ptr<WindowLoop> window_;
 };

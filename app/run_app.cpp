@@ -11,16 +11,18 @@
 #endif
 #include "app/clock_setup.h"
 #include "app/command_line.h"
-#include "app/frame_trace.h"
 #include "app/exit_status.h"
+#include "app/frame_trace.h"
 #include "app/game_run.h"
 #include "app/services_setup.h"
+#include "app/terminal_log.h"
 #include "app/window_loop.h"
 #include "scenes/register_scenes.h"
 
 namespace paw {
 
 int RunApp(int argc, const char* const* argv) {
+  const TerminalLog terminalLog;
   RegisterScenes();
   DeclareServiceSettings();
   DeclareClockSettings();

@@ -21,7 +21,14 @@ void TracingStore::SaveCheckpoint() {
   Flushed();
 }
 
+void TracingStore::SaveFinal(std::chrono::milliseconds patience) {
+  inner_->SaveFinal(patience);
+  Flushed();
+}
+
 void TracingStore::Flushed() {
+  // A deferred commit wrote nothing; its changes reach a later flush event.
+  if (inner_->HasPendingChanges()) return;
   nlohmann::ordered_json fields = {{"keys", pending_.size()}, {"values", std::move(pending_)}};
   pending_ = nlohmann::ordered_json::object();
   if (inner_->lastBackup()) fields["backup"] = inner_->lastBackup()->filename().string();

@@ -1,7 +1,8 @@
 // TracingStore: the save store with a "flush" trace event after every successful Save,
 // giving the number of changes that Save wrote (0 when there was nothing pending) and their
-// values, and the backup a checkpoint took. A Save that throws leaves no event: the run ends
-// with the store's error instead. Each flush event is pushed to the trace file at once.
+// values, and the backup a checkpoint took. A Save that throws, or that found the save locked
+// and kept its changes for the next one, leaves no event. Each flush event is pushed to the trace
+// file at once.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,9 @@ class TracingStore final : public IStore {
   void SetInt(std::string_view key, std::int32_t value) override;
   void Save() override;
   void SaveCheckpoint() override;
+  bool HasPendingChanges() const override { return inner_->HasPendingChanges(); }
+  /// The last flush of a run (SqliteStore::SaveFinal), traced as any other.
+  void SaveFinal(std::chrono::milliseconds patience);
 
  private:
   void Flushed();

@@ -37,10 +37,13 @@ void OfflineGold::OnDestroy() {
 void OfflineGold::CheckEarnGold() {
   TimeStamp* stamps = timeStamp.get();
   if (!stamps) return;
-  currentTimeStampUnit = stamps->GetCurrentTimeStampUnit();
-  // On a fresh install this records now first, so the first check finds no absence.
-  recordedTimeStampUnit = stamps->GetRecordTimeStampUnit();
-  if (std::int64_t{currentTimeStampUnit} - recordedTimeStampUnit < kLeastAbsenceUnits) return;
+  // In 64 bits, so that an absence still counts after 2038. On a fresh install this records
+  // now first, so the first check finds no absence.
+  const std::int64_t current = stamps->ToUnit(stamps->CurrentSeconds());
+  const std::int64_t recorded = stamps->ToUnit(stamps->RecordedSeconds());
+  currentTimeStampUnit = SaturateToInt(current);
+  recordedTimeStampUnit = SaturateToInt(recorded);
+  if (current - recorded < kLeastAbsenceUnits) return;
   if (earnGold >= 1) {
     if (offlineUI) offlineUI->SetActive(true);
     if (goldText) goldText->text = std::to_string(SaturatingMultiply(earnGold, 2));

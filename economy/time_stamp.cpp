@@ -2,10 +2,8 @@
 // readings, which is why a change of the zone's offset moves the stamp.
 #include "economy/time_stamp.h"
 
-#include <cmath>
-#include <limits>
-
 #include "platform/clock.h"
+#include "platform/saturating.h"
 #include "platform/store.h"
 
 namespace paw {
@@ -26,19 +24,29 @@ int SecondsPerUnit(TimeStamp::TimeUnit unit) {
 }
 }  // namespace
 
+std::int64_t TimeStamp::CurrentSeconds() const {
+  return Clock::NowLocalSeconds() - Clock::LocalSecondsAt(0);
+}
+
 int TimeStamp::GetCurrentTimeStamp() const {
-  const std::int64_t now = Clock::NowLocalSeconds();
-  const std::int64_t epoch = Clock::LocalSecondsAt(0);
-  const double seconds = std::trunc(static_cast<double>(now - epoch));
-  if (seconds >= static_cast<double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (seconds <= static_cast<double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return static_cast<int>(seconds);
+  return SaturateToInt(CurrentSeconds());
 }
 
 void TimeStamp::Record() {
-  Store::SetInt(kKey, GetCurrentTimeStamp());
+  const std::int64_t now = CurrentSeconds();
+  Store::SetInt(kKey, SaturateToInt(now));
+  Store::SetInt(kLaterKey, SaturateToInt(now - kLaterEpoch));
+}
+
+std::int64_t TimeStamp::RecordedSeconds() {
+  if (!Store::HasKey(kKey) && !Store::HasKey(kLaterKey)) Record();
+  if (Store::HasKey(kLaterKey)) return kLaterEpoch + Store::GetInt(kLaterKey);
+  return Store::GetInt(kKey);
+}
+
+std::int64_t TimeStamp::ToUnit(std::int64_t seconds) const {
+  const int perUnit = SecondsPerUnit(unit);
+  return perUnit == 0 ? 0 : seconds / perUnit;
 }
 
 int TimeStamp::GetRecordTimeStamp() {
@@ -47,11 +55,11 @@ int TimeStamp::GetRecordTimeStamp() {
 }
 
 int TimeStamp::GetCurrentTimeStampUnit() const {
-  return ExportToTimeStampUnit(GetCurrentTimeStamp());
+  return SaturateToInt(ToUnit(CurrentSeconds()));
 }
 
 int TimeStamp::GetRecordTimeStampUnit() {
-  return ExportToTimeStampUnit(GetRecordTimeStamp());
+  return SaturateToInt(ToUnit(RecordedSeconds()));
 }
 
 int TimeStamp::ExportToTimeStampUnit(int timeStamp) const {

@@ -79,12 +79,46 @@ std::optional<std::string> Parse(std::string_view, std::string_view text, std::s
   return std::nullopt;
 }
 
+std::string NumberText(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.ends_with('.')) text.pop_back();
+  return text;
+}
+
+// Why a parsed number is refused by its setting's range; none when it is inside.
+std::optional<std::string> OutsideRange(std::string_view key, const Settings::Value& value,
+                                        const std::optional<Settings::Range>& range,
+                                        std::string_view text) {
+  if (!range) return std::nullopt;
+  double number = 0;
+  if (const int* i = std::get_if<int>(&value)) {
+    number = *i;
+  } else if (const float* f = std::get_if<float>(&value)) {
+    number = *f;
+  } else {
+    return std::nullopt;
+  }
+  if (number >= range->min && number <= range->max) return std::nullopt;
+  const char* kind = std::holds_alternative<int>(value) ? "an integer" : "a number";
+  return WantsReason(
+      key, std::string(kind) + " from " + NumberText(range->min) + " to " + NumberText(range->max),
+      text);
+}
+
 }  // namespace
 
 void Settings::Declare(std::string key, Value defaultValue, std::string help) {
   auto& registry = Registry();
   if (registry.contains(key)) return;
-  Entry entry{key, defaultValue, defaultValue, std::move(help)};
+  Entry entry{key, defaultValue, defaultValue, std::move(help), std::nullopt};
+  registry.emplace(std::move(key), std::move(entry));
+}
+
+void Settings::Declare(std::string key, Value defaultValue, std::string help, Range range) {
+  auto& registry = Registry();
+  if (registry.contains(key)) return;
+  Entry entry{key, defaultValue, defaultValue, std::move(help), range};
   registry.emplace(std::move(key), std::move(entry));
 }
 
@@ -113,6 +147,7 @@ std::optional<std::string> Settings::SetFromText(std::string_view key, std::stri
   Value parsed = it->second.value;
   auto reason = std::visit([&](auto& typed) { return Parse(key, text, typed); }, parsed);
   if (reason) return reason;
+  if (reason = OutsideRange(key, parsed, it->second.range, text); reason) return reason;
   it->second.value = std::move(parsed);
   return std::nullopt;
 }

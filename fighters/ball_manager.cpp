@@ -1,8 +1,11 @@
 // BallManager: start-up, the throw and the throw timer.
+#include <cstdint>
+
 #include "fighters/ball_manager.h"
 
 #include "platform/haptics.h"
 #include "platform/physics.h"
+#include "platform/saturating.h"
 
 namespace paw {
 
@@ -24,7 +27,7 @@ void BallManager::Start() {
     Log::Error("BallManager: no game manager to read the level from; throwing for level 1");
   // Ball stages are levels 2, 5, 8, ...: successive ball stages take successive templates.
   const int count = static_cast<int>(balls.size());
-  const int index = ((level - 1) / 3 % count + count) % count;
+  const int index = static_cast<int>(((std::int64_t{level} - 1) / 3 % count + count) % count);
   currentBall = balls[static_cast<size_t>(index)];
   if (fightBegun)
     Spawn();

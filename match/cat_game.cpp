@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "fighters/animal.h"
@@ -11,6 +12,7 @@
 #include "fighters/cat.h"
 #include "match/common_manager.h"
 #include "match/scene_wiring.h"
+#include "platform/saturating.h"
 
 namespace paw {
 
@@ -24,6 +26,11 @@ constexpr float kQuickestThrow = 0.8f;
 std::size_t Pick(int group, std::size_t count) {
   const int n = static_cast<int>(count);
   return static_cast<std::size_t>((group % n + n) % n);
+}
+
+// Three levels to a group, in 64 bits: the lowest stored level has no int one below it.
+int LevelGroup(int level) {
+  return static_cast<int>((std::int64_t{level} - 1) / 3);
 }
 
 template <class T>
@@ -64,7 +71,7 @@ float CatGame::Scaled(float base, float max) const {
 }
 
 std::size_t CatGame::BackgroundIndex(int level, std::size_t count) {
-  return Pick((level - 1) / 3, count);
+  return Pick(LevelGroup(level), count);
 }
 
 float CatGame::LevelStrength() const {
@@ -99,7 +106,7 @@ void CatGame::Awake() {
   for (const Ref<GameObject>& background : backgrounds)
     SetActive(background, false);
 
-  const int group = (level_ - 1) / 3;
+  const int group = LevelGroup(level_);
   if (!backgrounds.empty()) {
     const Ref<GameObject>& shown = backgrounds[BackgroundIndex(level_, backgrounds.size())];
     if (!shown)

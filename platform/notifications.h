@@ -48,6 +48,10 @@ class INotifications {
                                std::string_view channelId) = 0;
   /// Cancels every scheduled notification of the game.
   virtual void CancelAllNotifications() = 0;
+  /// The changes between BeginChanges and EndChanges belong together (one focus change): a
+  /// centre that keeps its schedule in a file may write it once, at EndChanges.
+  virtual void BeginChanges() {}
+  virtual void EndChanges() {}
 };
 
 /// What the game calls. Without a notification centre (a build for a device without one)
@@ -65,6 +69,18 @@ class Notifications {
   static void CancelAllNotifications() {
     if (auto* centre = Services::Find<INotifications>()) centre->CancelAllNotifications();
   }
+  /// Holds the changes made while it lives together, as one.
+  class ChangeBatch {
+   public:
+    ChangeBatch() {
+      if (auto* centre = Services::Find<INotifications>()) centre->BeginChanges();
+    }
+    ~ChangeBatch() {
+      if (auto* centre = Services::Find<INotifications>()) centre->EndChanges();
+    }
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+  };
 };
 
 }  // namespace paw

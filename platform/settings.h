@@ -15,15 +15,23 @@ namespace paw {
 class Settings {
  public:
   using Value = std::variant<bool, int, float, std::string>;
+  /// The values a number setting accepts, both ends included.
+  struct Range {
+    double min;
+    double max;
+  };
   struct Entry {
     std::string key;
     Value defaultValue;
     Value value;
     std::string help;
+    std::optional<Range> range;  ///< none: any value of its type
   };
 
   /// Declares a setting; declaring a key again keeps the first declaration.
   static void Declare(std::string key, Value defaultValue, std::string help);
+  /// Declares a number setting that accepts only values inside `range`.
+  static void Declare(std::string key, Value defaultValue, std::string help, Range range);
   static bool IsDeclared(std::string_view key);
 
   // Typed reads of a declared setting; asserts that it exists with that type.

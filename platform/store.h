@@ -30,6 +30,8 @@ class IStore {
   /// Save at a point the game can be resumed from (the end of a stage). A store that keeps
   /// backups takes one of what it has just written; by default this is a plain Save.
   virtual void SaveCheckpoint() { Save(); }
+  /// True when a Save would write something: a value was changed since the last commit.
+  virtual bool HasPendingChanges() const { return true; }
 };
 
 /// What the game calls; it forwards to the installed IStore.

@@ -58,9 +58,9 @@ void DeclareGameAdSettings() {
                     "Ads on (off: the free offers pay at once and no interstitial shows)");
   Settings::Declare(kFrequency, broker.interstitialFrequancy,
                     "Every this-many-th interstitial request shows nothing (1 or less: none)");
-  Settings::Declare(
-      kAnswerSeconds, broker.rewardAnswerSeconds,
-      "Real seconds a rewarded ad may take to say how it ended before it is given up");
+  Settings::Declare(kAnswerSeconds, broker.rewardAnswerSeconds,
+                    "Real seconds a rewarded ad may take to say how it ended before it is given up",
+                    {1, 3600});
   Settings::Declare(kTestAd, false, "The banner network uses its maker's public test unit ids");
   for (const UnitIdSetting& id : kAdmobIds)
     Settings::Declare(id.key, std::string(id.value), "The banner network's unit id");

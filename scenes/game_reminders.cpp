@@ -27,6 +27,7 @@ constexpr Reminder kReminders[] = {
 constexpr char kUseRandomTime[] = "LocalNotification.useRandomTime";
 constexpr char kInterval[] = "LocalNotification.randomTimeInterval";
 constexpr char kMax[] = "LocalNotification.randomTimeMax";
+constexpr double kHoursInAYear = 24 * 366;
 }  // namespace
 
 void DeclareReminderSettings() {
@@ -35,8 +36,13 @@ void DeclareReminderSettings() {
                     "Reminders every LocalNotification.randomTimeInterval hours up to "
                     "LocalNotification.randomTimeMax, saying what a reminder drawn at random says");
   Settings::Declare(kInterval, defaults.randomTimeInterval,
-                    "Hours between the reminders of the random mode (more than 0)");
-  Settings::Declare(kMax, defaults.randomTimeMax, "Hours the reminders of the random mode span");
+                    "Hours between the reminders of the random mode (more than 0)",
+                    {1, kHoursInAYear});
+  Settings::Declare(kMax, defaults.randomTimeMax,
+                    "Hours the reminders of the random mode span (at most " +
+                        std::to_string(LocalNotification::kMostRandomReminders) +
+                        " reminders are drawn)",
+                    {0, kHoursInAYear});
 }
 
 void BuildReminders() {

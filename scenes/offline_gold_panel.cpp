@@ -2,11 +2,13 @@
 // the doubled collection pays at once.
 #include "scenes/offline_gold_panel.h"
 
+#include <cstdint>
 #include <string>
 
 #include "economy/offline_gold.h"
 #include "economy/shop.h"
 #include "economy/time_stamp.h"
+#include "platform/saturating.h"
 #include "scenes/game_screens_kit.h"
 
 namespace paw {
@@ -22,9 +24,11 @@ constexpr Color kDim{0.75f, 0.78f, 0.86f, 1};
 void DeclareOfflineGoldSettings() {
   Settings::Declare(kUnit, static_cast<int>(TimeStamp{}.unit),
                     "Unit of the absence that earns gold for coming back: 0 seconds, 1 minutes, "
-                    "2 hours, 3 days (20 of them are needed)");
+                    "2 hours, 3 days (20 of them are needed)",
+                    {0, 3});
   Settings::Declare(kEarnGold, kEarnGoldDefault,
-                    "Gold for coming back after an absence (offered doubled; 0 offers none)");
+                    "Gold for coming back after an absence (offered doubled; 0 offers none)",
+                    {0, 1000000000});
 }
 
 void BuildOfflineGold(GameObject& canvas, Shop& shop) {
@@ -53,8 +57,8 @@ void BuildOfflineGold(GameObject& canvas, Shop& shop) {
   ui.AddCircle("CoinRim", {kCenter, {-78, 55}, {96, 96}}, {0.85f, 0.6f, 0.1f, 1});
   ui.AddCircle("Coin", {kCenter, {-78, 55}, {78, 78}}, UiLook::kGold);
   ui.AddCircle("CoinShine", {kCenter, {-90, 68}, {22, 22}}, {1, 0.95f, 0.7f, 1});
-  offer.goldText = ui.AddLabel("goldText", std::to_string(offer.earnGold * 2), 64,
-                               {kCenter, {70, 55}, {200, 80}}, TextAnchor::MiddleLeft);
+  offer.goldText = ui.AddLabel("goldText", std::to_string(SaturatingMultiply(offer.earnGold, 2)),
+                               64, {kCenter, {70, 55}, {200, 80}}, TextAnchor::MiddleLeft);
   offer.goldText->color = UiLook::kGold;
   ui.AddButton("offlineGold2XButton", "COLLECT 2X", {kCenter, {0, -70}, {340, 92}},
                UiLook::kPrimary, 34)

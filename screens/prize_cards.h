@@ -2,11 +2,13 @@
 // row of skin cards (one per item index) that stands for a skin.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "economy/shop.h"
 #include "platform/engine.h"
+#include "platform/saturating.h"
 #include "screens/visibility.h"
 
 namespace paw {
@@ -23,8 +25,9 @@ inline void ShowCard(const std::vector<Ref<GameObject>>& cards, int index) {
 }
 
 /// The last level of the group of five that `level` is in: the level that wins the prize.
+/// Taken in 64 bits: the largest stored level has its group's end past the int range.
 inline int PrizeLevel(int level) {
-  return level < 1 ? 5 : (level - 1) / 5 * 5 + 5;
+  return level < 1 ? 5 : SaturateToInt((std::int64_t{level} - 1) / 5 * 5 + 5);
 }
 
 }  // namespace paw

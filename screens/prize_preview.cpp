@@ -2,10 +2,12 @@
 // stands at the levels of the group already behind the player.
 #include "screens/prize_preview.h"
 
+#include <cstdint>
 #include <string>
 
 #include "economy/shop.h"
 #include "match/common_manager.h"
+#include "platform/saturating.h"
 #include "screens/prize_cards.h"
 #include "screens/visibility.h"
 
@@ -15,7 +17,8 @@ void PrizePreview::ShowPreview() {
   SetShown(progress.get(), false);
   SetShown(preview.get(), true);
   const int level = commonManager ? commonManager->level : 1;
-  const int left = PrizeLevel(level) - level + 1;
+  const int left =
+      SaturatingAdd(SaturatingAdd(PrizeLevel(level), SaturatingMultiply(level, -1)), 1);
   if (Slider* bar = previewSlider.get()) bar->SetValue(0.2f * static_cast<float>(5 - left));
   if (Text* text = previewText.get())
     text->text =
@@ -28,7 +31,7 @@ void PrizePreview::ShowProgress() {
   SetShown(progress.get(), true);
   // The manager still holds the level just cleared.
   const int level = commonManager ? commonManager->level : 1;
-  const int left = PrizeLevel(level) - level;
+  const int left = SaturatingAdd(PrizeLevel(level), SaturatingMultiply(level, -1));
   if (Text* text = progressText.get())
     text->text = left == 0   ? "FIVE LEVELS CLEARED!"
                  : left == 1 ? "ONE MORE LEVEL TO WIN"

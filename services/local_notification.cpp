@@ -2,10 +2,12 @@
 // start and every focus change cancel what was scheduled before.
 #include "services/local_notification.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/clock.h"
 #include "platform/notifications.h"
+#include "platform/saturating.h"
 #include "services/local_notice.h"
 
 namespace paw {
@@ -31,21 +33,25 @@ void LocalNotification::Start() {
 void LocalNotification::DrawRandomLadder() {
   // With no notice to draw from, or no step to climb by, there is no ladder.
   const std::vector<Ref<LocalNotice>> templates = notifications;
-  const int count =
-      randomTimeInterval > 0 && !templates.empty() ? randomTimeMax / randomTimeInterval : 0;
+  // Bounded: every reminder is rewritten into the device's schedule at each loss of focus.
+  const int count = randomTimeInterval > 0 && !templates.empty()
+                        ? std::min(randomTimeMax / randomTimeInterval, kMostRandomReminders)
+                        : 0;
   std::vector<Ref<LocalNotice>> ladder;
   for (int k = 1; k <= count; ++k) {
     const int drawn = Random::Range(0, static_cast<int>(templates.size()));
     const LocalNotice* source = templates[static_cast<size_t>(drawn)].get();
     if (!source) continue;
     LocalNotice& rung = Instantiate(*source, &transform());
-    rung.hours = k * randomTimeInterval;
+    rung.hours = SaturatingMultiply(k, randomTimeInterval);
     ladder.emplace_back(rung);
   }
   notifications = std::move(ladder);
 }
 
 void LocalNotification::OnApplicationFocus(bool hasFocus) {
+  // One change of the device's schedule however many reminders it holds.
+  const Notifications::ChangeBatch batch;
   RemoveNotify();
   if (hasFocus) return;
   for (auto it = notifications.rbegin(); it != notifications.rend(); ++it) {

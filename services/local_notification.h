@@ -19,6 +19,8 @@ class LocalNotification : public Behaviour<LocalNotification> {
  public:
   /// The channel every reminder is sent on.
   static constexpr std::string_view kChannelId = "Lorvatek";
+  /// The most reminders random mode draws, however long its span and short its step.
+  static constexpr int kMostRandomReminders = 60;
 
   /// The reminders; in random mode replaced at start by clones of them.
   std::vector<Ref<LocalNotice>> notifications;

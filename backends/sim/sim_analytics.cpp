@@ -2,11 +2,15 @@
 // sent them; a failed initialisation drops them, as an SDK without a session would.
 #include "backends/sim/sim_analytics.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <utility>
 
+#include "backends/sim/data_file.h"
 #include "backends/sim/frame_delay.h"
 #include "backends/sim/random_id.h"
 #include "platform/clock.h"
@@ -47,6 +51,7 @@ SimAnalytics::SimAnalytics(Options options)
 SimAnalytics::~SimAnalytics() {
   if (state_->phase == Phase::Initializing && !options_.fail && KeyProblem().empty())
     CompleteInitialization();
+  CloseLog();
 }
 
 void SimAnalytics::Initialize() {
@@ -121,13 +126,61 @@ void SimAnalytics::Send(nlohmann::ordered_json event) {
   }
 }
 
+void SimAnalytics::CloseLog() {
+  if (out_ >= 0) ::close(out_);
+  out_ = -1;
+}
+
+bool SimAnalytics::OpenLog() {
+  const mode_t mode = data_file::ModeIn(options_.file.parent_path());
+  std::string error;
+  out_ = data_file::OpenToAppend(options_.file, mode, error);
+  if (out_ < 0 && data_file::SizeOf(options_.file) == 0) {
+    // Something that is not a log stands in its place: keep it aside, as a damaged file.
+    std::error_code moved;
+    const std::filesystem::path aside =
+        options_.file.string() + ".damaged-" + IsoTime(NowUtcSeconds());
+    std::filesystem::rename(options_.file, aside, moved);
+    if (!moved) {
+      Log::Error("Analytics: " + options_.file.string() + " was " + error + "; kept as " +
+                 aside.string() + " and a new log begun");
+      out_ = data_file::OpenToAppend(options_.file, mode, error);
+    }
+  }
+  if (out_ < 0) {
+    Log::Error("Analytics: cannot write " + options_.file.string() + " (" + error +
+               "); events are not kept");
+    return false;
+  }
+  written_ = data_file::SizeOf(options_.file);
+  return true;
+}
+
+void SimAnalytics::Rotate() {
+  CloseLog();
+  const auto generation = [this](int n) {
+    return std::filesystem::path(options_.file.string() + "." + std::to_string(n));
+  };
+  std::error_code ignored;
+  std::filesystem::remove(generation(options_.keptGenerations), ignored);
+  for (int n = options_.keptGenerations - 1; n >= 1; --n)
+    std::filesystem::rename(generation(n), generation(n + 1), ignored);
+  if (options_.keptGenerations >= 1)
+    std::filesystem::rename(options_.file, generation(1), ignored);
+  else
+    std::filesystem::remove(options_.file, ignored);
+}
+
 void SimAnalytics::Write(const nlohmann::ordered_json& event) {
   if (writeFailed_) return;
-  if (!out_.is_open()) {
-    out_.open(options_.file, std::ios::binary | std::ios::app);
-    if (!out_) {
+  if (out_ < 0 && !OpenLog()) {
+    writeFailed_ = true;
+    return;
+  }
+  if (written_ >= options_.rotateBytes) {
+    Rotate();
+    if (!OpenLog()) {
       writeFailed_ = true;
-      Log::Error("Analytics: cannot write " + options_.file.string() + "; events are not kept");
       return;
     }
   }
@@ -137,13 +190,22 @@ void SimAnalytics::Write(const nlohmann::ordered_json& event) {
   line["seq"] = ++sequence_;
   for (const auto& [key, value] : event.items())
     line[key] = value;
-  // One flushed line per event: a crash loses at most the event being written.
-  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out_.flush();
-  if (!out_) {
-    writeFailed_ = true;
-    Log::Error("Analytics: cannot write " + options_.file.string() + "; events are not kept");
+  // One whole line per write: a crash loses at most the event being written.
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(out_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      writeFailed_ = true;
+      Log::Error("Analytics: cannot write " + options_.file.string() + "; events are not kept");
+      CloseLog();
+      return;
+    }
+    done += static_cast<std::size_t>(n);
   }
+  written_ += text.size();
 }
 
 }  // namespace paw

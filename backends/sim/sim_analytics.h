@@ -1,12 +1,13 @@
 // SimAnalytics: the desktop's game analytics SDK. Events are appended as JSON lines to the
-// analytics log of the data folder, each with a time stamp and the run's session id. The
+// analytics log of the data folder, each with a time stamp and the run's session id. The log
+// is rotated at a size limit (analytics.jsonl.1, .2, ... keeping a few generations); a log
+// that is not a regular file (a link, a pipe) is moved aside as damaged and a new one begun. The
 // SDK's keys are held only to check their shape; they never reach the log, the file or an
 // observer.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,11 +21,13 @@ namespace paw {
 class SimAnalytics final : public IAnalytics {
  public:
   struct Options {
-    std::filesystem::path file;  ///< usually <data>/analytics.jsonl
-    std::string gameKey;         ///< empty, or 32 hex digits
-    std::string secretKey;       ///< empty, or 40 hex digits
-    bool fail = false;           ///< initialisation fails, as without a network
-    int delayFrames = 2;         ///< frames until initialisation completes
+    std::filesystem::path file;          ///< usually <data>/analytics.jsonl
+    std::string gameKey;                 ///< empty, or 32 hex digits
+    std::string secretKey;               ///< empty, or 40 hex digits
+    bool fail = false;                   ///< initialisation fails, as without a network
+    int delayFrames = 2;                 ///< frames until initialisation completes
+    std::size_t rotateBytes = 1u << 20;  ///< a longer log is rotated before the next event
+    int keptGenerations = 3;             ///< rotated logs kept beside the current one
   };
   /// Sees every event the game sends, as the fields of its record (no time, session or key).
   using Observer = std::function<void(const nlohmann::ordered_json& event)>;
@@ -58,12 +61,18 @@ class SimAnalytics final : public IAnalytics {
   /// Why the keys cannot be used, or empty when they can. Names the setting, never the value.
   std::string KeyProblem() const;
   void Write(const nlohmann::ordered_json& event);
+  /// Opens the log, moving aside what is in its place when that is not a regular file.
+  bool OpenLog();
+  /// Moves a full log to generation 1, shifting the older ones and dropping the oldest.
+  void Rotate();
+  void CloseLog();
 
   Options options_;
   std::string sessionId_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
   Observer observer_;
-  std::ofstream out_;
+  int out_ = -1;
+  std::size_t written_ = 0;
   std::int64_t sequence_ = 0;
   bool writeFailed_ = false;
 };

@@ -11,15 +11,18 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 
+#include "backends/sim/data_file.h"
 #include "platform/log.h"
 
 namespace paw {
 
 namespace {
+
+// Far more than any schedule the game makes; a longer file is not one of ours.
+constexpr std::size_t kLongestSchedule = 4u << 20;
 
 constexpr std::array<const char*, 4> kImportance{"none", "low", "default", "high"};
 constexpr std::array<const char*, 3> kVisibility{"secret", "private", "public"};
@@ -90,31 +93,6 @@ std::string UtcNowText() {
   return text;
 }
 
-// Writes `text` to `path` and makes it durable before returning; false with errno set.
-bool WriteDurably(const std::filesystem::path& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return false;
-  }
-  return ::close(fd) == 0;
-}
-
 }  // namespace
 
 std::string SimNotifications::LocalTimeText(std::int64_t localSeconds) {
@@ -133,14 +111,15 @@ SimNotifications::SimNotifications(Options options) : options_(std::move(options
 
 void SimNotifications::Load() {
   std::error_code error;
-  if (!std::filesystem::exists(options_.file, error)) return;
   std::string reason;
   try {
-    std::ifstream in(options_.file, std::ios::binary);
-    if (!in) throw std::runtime_error(std::strerror(errno));
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json file = nlohmann::json::parse(text.str());
+    // A link, a pipe or a device in its place is damage too: it could point anywhere,
+    // hang the read or never end.
+    const std::optional<std::string> text =
+        data_file::Read(options_.file, kLongestSchedule, reason);
+    if (!text && reason.empty()) return;
+    if (!text) throw std::runtime_error(reason);
+    const nlohmann::json file = nlohmann::json::parse(*text);
     std::vector<NotificationChannel> channels;
     for (const auto& c : file.at("channels"))
       channels.push_back(ChannelFrom(c));
@@ -216,7 +195,25 @@ void SimNotifications::CancelAllNotifications() {
   Notify({{"action", "cancel_all"}, {"cancelled", cancelled}});
 }
 
+void SimNotifications::BeginChanges() {
+  ++batchDepth_;
+}
+
+void SimNotifications::EndChanges() {
+  if (batchDepth_ > 0) --batchDepth_;
+  if (batchDepth_ == 0 && unwritten_) WriteNow();
+}
+
 void SimNotifications::Write() {
+  if (batchDepth_ > 0) {
+    unwritten_ = true;
+    return;
+  }
+  WriteNow();
+}
+
+void SimNotifications::WriteNow() {
+  unwritten_ = false;
   nlohmann::ordered_json file{{"channels", nlohmann::ordered_json::array()},
                               {"scheduled", nlohmann::ordered_json::array()},
                               {"next_id", nextId_}};
@@ -226,7 +223,8 @@ void SimNotifications::Write() {
     file["scheduled"].push_back(ScheduledJson(n));
   std::filesystem::path temporary = options_.file;
   temporary += ".tmp";
-  const bool written = WriteDurably(temporary, file.dump(2) + "\n") &&
+  const bool written = data_file::WriteNew(temporary, file.dump(2) + "\n",
+                                           data_file::ModeIn(options_.file.parent_path())) &&
                        std::rename(temporary.c_str(), options_.file.c_str()) == 0;
   if (written) {
     writeFailed_ = false;

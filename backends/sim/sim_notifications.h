@@ -42,6 +42,9 @@ class SimNotifications final : public INotifications {
   int SendNotification(const LocalNotificationRequest& notification,
                        std::string_view channelId) override;
   void CancelAllNotifications() override;
+  /// Changes until EndChanges are written to the file once, at EndChanges.
+  void BeginChanges() override;
+  void EndChanges() override;
 
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
@@ -55,7 +58,9 @@ class SimNotifications final : public INotifications {
 
  private:
   void Load();
+  /// Writes the file, or marks it to be written at the end of the open batch.
   void Write();
+  void WriteNow();
   void Notify(nlohmann::ordered_json event);
 
   Options options_;
@@ -65,6 +70,8 @@ class SimNotifications final : public INotifications {
   int nextId_ = 1;
   std::filesystem::path damaged_;
   bool writeFailed_ = false;
+  int batchDepth_ = 0;
+  bool unwritten_ = false;
 };
 
 }  // namespace paw

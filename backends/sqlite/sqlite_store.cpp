@@ -1,303 +1,43 @@
-// The save store on disk: opening and checking the save file, recovering a damaged one from
-// its backups, loading it, committing the changed keys and taking backups.
+// The save store on disk: opening the save, recovering it from its backups, loading it,
+// committing the changed keys with their stamp and taking backups. The checks live in
+// save_check, the backup files in save_backups, the file helpers in save_files.
 #include "backends/sqlite/sqlite_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
-#include <ctime>
-#include <limits>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "backends/sqlite/save_backups.h"
+#include "backends/sqlite/save_check.h"
+#include "backends/sqlite/save_files.h"
+
 namespace paw {
 namespace {
 
 namespace fs = std::filesystem;
+using save_files::FolderOf;
+using save_files::Kind;
+using save_files::KindOf;
+using save_files::OneLine;
+using save_files::Side;
+using save_files::SizeOrZero;
 
 constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
-// What SQLite may keep beside a database file.
-constexpr const char* kSideSuffixes[] = {"-wal", "-journal", "-shm"};
-constexpr char kBackupInfix[] = ".backup-";
 
-// A message from the database or another tool may hold line breaks; an error stays one line.
-std::string OneLine(std::string_view text) {
-  std::string line(text);
-  std::replace_if(
-      line.begin(), line.end(),
-      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
-  return line;
+bool Writable(const fs::path& path) {
+  return ::access(path.c_str(), W_OK) == 0;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  if (text == nullptr) return {};
-  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-}
-
-std::string KeyForMessage(std::string_view key) {
-  return "\"" + OneLine(key) + "\"";
-}
-
-fs::path Side(const fs::path& file, const char* suffix) {
-  return file.string() + suffix;
-}
-
-std::uintmax_t SizeOrZero(const fs::path& file) {
-  std::error_code ignored;
-  const std::uintmax_t size = fs::file_size(file, ignored);
-  return ignored ? 0 : size;
-}
-
-void RemoveWithSides(const fs::path& file) {
-  std::error_code ignored;
-  fs::remove(file, ignored);
-  for (const char* suffix : kSideSuffixes)
-    fs::remove(Side(file, suffix), ignored);
-}
-
-// Pushes a file's data (or a folder's entries) to the disk.
-bool SyncToDisk(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
-
-fs::path FolderOf(const fs::path& file) {
-  return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-// The generation number of a backup file of `save`, or -1 when the name is not one.
-long long BackupNumber(const fs::path& save, const fs::path& candidate) {
-  const std::string prefix = save.filename().string() + kBackupInfix;
-  const std::string name = candidate.filename().string();
-  if (!name.starts_with(prefix)) return -1;
-  const std::string digits = name.substr(prefix.size());
-  if (digits.empty() || digits.size() > 12 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return -1;
-  return std::stoll(digits);
-}
-
-struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Query = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-
-// The checks every save passes before the game uses it, on any connection: `label` is the
-// file the messages name.
-class SaveCheck {
- public:
-  SaveCheck(sqlite3* db, std::string label) : db_(db), label_(std::move(label)) {}
-
-  [[noreturn]] void Damaged(std::string_view what) const {
-    throw DamagedSaveError("save store " + label_ + ": " + std::string(what));
-  }
-  [[noreturn]] void Failed(std::string_view what) const {
-    throw StoreError("save store " + label_ + ": " + std::string(what));
-  }
-  /// The database's last error: damage when it says the file is not a database or is
-  /// corrupt, else a failure of `doing`.
-  [[noreturn]] void FromDatabase(std::string_view doing) const {
-    const std::string reason = OneLine(sqlite3_errmsg(db_));
-    switch (sqlite3_errcode(db_) & 0xff) {
-      case SQLITE_NOTADB:
-        Damaged("not a SQLite database (" + reason + ")");
-      case SQLITE_CORRUPT:
-        Damaged("damaged database (" + reason + ")");
-      default:
-        Failed(std::string(doing) + " (" + reason + ")");
-    }
-  }
-
-  Query Prepare(std::string_view sql) const {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
-        SQLITE_OK) {
-      sqlite3_finalize(statement);
-      FromDatabase("cannot read");
-    }
-    return Query(statement);
-  }
-
-  /// The full check: every page, every index against its table.
-  void Integrity() const {
-    const Query check = Prepare("PRAGMA integrity_check");
-    // The report comes as rows of line-separated problems under "*** in database ..."
-    // headings; the first problem and a count make the one-line message.
-    std::vector<std::string> problems;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
-      const std::string row = ColumnText(check.get(), 0);
-      if (row == "ok") continue;
-      std::size_t start = 0;
-      while (start <= row.size()) {
-        const std::size_t end = std::min(row.find('\n', start), row.size());
-        const std::string line = row.substr(start, end - start);
-        if (!line.empty() && !line.starts_with("***")) problems.push_back(OneLine(line));
-        start = end + 1;
-      }
-    }
-    if (rc != SQLITE_DONE) FromDatabase("cannot read");
-    if (!problems.empty()) {
-      std::string what = "damaged database (integrity_check: " + problems.front();
-      if (problems.size() > 1) what += ", and " + std::to_string(problems.size() - 1) + " more";
-      Damaged(what + ")");
-    }
-  }
-
-  /// True when the file has no tables yet and the prefs table must be created.
-  bool Schema() const {
-    const Query objects = Prepare(
-        "SELECT type, name FROM sqlite_schema WHERE type IN ('table', 'view') AND "
-        "substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
-    std::vector<std::string> names;
-    std::string prefsType;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
-      std::string name = ColumnText(objects.get(), 1);
-      if (SameName(name, "prefs")) prefsType = ColumnText(objects.get(), 0);
-      names.push_back(OneLine(name));
-    }
-    if (rc != SQLITE_DONE) FromDatabase("cannot read");
-    if (names.empty()) return true;
-
-    const std::string expected = "expected prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
-    if (prefsType.empty()) {
-      std::string found;
-      for (const std::string& name : names)
-        found += (found.empty() ? "" : ", ") + name;
-      Damaged("wrong table shape: no prefs table, only " + found + " (" + expected + ")");
-    }
-    if (prefsType != "table")
-      Damaged("wrong table shape: prefs is a " + prefsType + " (" + expected + ")");
-
-    const Query columns =
-        Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')");
-    std::string found;
-    int columnCount = 0;
-    bool keyOk = false;
-    bool valueOk = false;
-    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
-      const std::string name = ColumnText(columns.get(), 0);
-      const std::string type = ColumnText(columns.get(), 1);
-      const bool notNull = sqlite3_column_int(columns.get(), 2) != 0;
-      const int pk = sqlite3_column_int(columns.get(), 3);
-      ++columnCount;
-      keyOk = keyOk || (SameName(name, "key") && SameName(type, "TEXT") && pk == 1);
-      valueOk =
-          valueOk || (SameName(name, "value") && SameName(type, "INTEGER") && notNull && pk == 0);
-      found += (found.empty() ? "" : ", ") + OneLine(name) +
-               (type.empty() ? "" : " " + OneLine(type)) + (pk != 0 ? " PRIMARY KEY" : "") +
-               (notNull ? " NOT NULL" : "");
-    }
-    if (rc != SQLITE_DONE) FromDatabase("cannot read");
-    if (columnCount != 2 || !keyOk || !valueOk) {
-      Damaged("wrong table shape: found prefs(" + found + ") (" + expected + ")");
-    }
-    return false;
-  }
-
-  void Load(std::map<std::string, std::int32_t, std::less<>>& values) const {
-    const Query rows = Prepare("SELECT key, value, typeof(key), typeof(value) FROM prefs");
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-      const std::string keyType = ColumnText(rows.get(), 2);
-      if (keyType != "text") Damaged("a key is not text (it is " + keyType + ")");
-      std::string key = ColumnText(rows.get(), 0);
-      const std::string valueType = ColumnText(rows.get(), 3);
-      if (valueType != "integer") {
-        Damaged("value of key " + KeyForMessage(key) + " is not an integer (it is " + valueType +
-                ")");
-      }
-      const sqlite3_int64 value = sqlite3_column_int64(rows.get(), 1);
-      if (value < std::numeric_limits<std::int32_t>::min() ||
-          value > std::numeric_limits<std::int32_t>::max()) {
-        Damaged("value of key " + KeyForMessage(key) + " is " + std::to_string(value) +
-                ", outside the signed 32-bit range");
-      }
-      values.insert_or_assign(std::move(key), static_cast<std::int32_t>(value));
-    }
-    if (rc != SQLITE_DONE) FromDatabase("cannot read");
-  }
-
- private:
-  sqlite3* db_;
-  std::string label_;
-};
-
-// Runs every check on a private copy of `file` and the side files SQLite would read with it,
-// so that whatever opening does (replaying a hot journal, rebuilding a log index) happens to
-// the copy. Returns true when the file holds no tables.
-bool CheckOnCopy(const fs::path& file, const std::string& label, const std::string& vfs) {
-  const fs::path copy = file.string() + ".checking";
-  RemoveWithSides(copy);
-  struct RemoveCopy {
-    const fs::path& copy;
-    ~RemoveCopy() { RemoveWithSides(copy); }
-  } removeCopy{copy};
-
-  std::error_code error;
-  fs::copy_file(file, copy, error);
-  for (const char* suffix : {"-wal", "-journal"}) {
-    if (!error && fs::exists(Side(file, suffix)))
-      fs::copy_file(Side(file, suffix), Side(copy, suffix), error);
-  }
-  if (error)
-    throw StoreError("save store " + label + ": cannot read (" + OneLine(error.message()) + ")");
-
-  sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE,
-                                     vfs.empty() ? nullptr : vfs.c_str());
-  Database db(raw);
-  const SaveCheck check(db.get(), label);
-  if (opened != SQLITE_OK) check.FromDatabase("cannot open");
-  check.Integrity();
-  if (check.Schema()) return true;
-  std::map<std::string, std::int32_t, std::less<>> values;
-  check.Load(values);
-  return false;
-}
-
-std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// A name beside `save` for a damaged save that no file (nor side file) has yet.
-fs::path AsideName(const fs::path& save) {
-  const std::string base = save.string() + ".damaged-" + UtcStamp();
-  for (int n = 1;; ++n) {
-    const fs::path candidate = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-    bool taken = fs::exists(candidate);
-    for (const char* suffix : kSideSuffixes)
-      taken = taken || fs::exists(Side(candidate, suffix));
-    if (!taken) return candidate;
-  }
+// True when a commit's step failed only because another program holds the lock.
+bool Busy(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 }  // namespace
@@ -333,50 +73,93 @@ void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
   if (found == values_.end()) {
     values_.emplace(std::string(key), value);
   } else {
+    // Writing the value a key already holds changes nothing a commit would write.
+    if (found->second == value) return;
     found->second = value;
   }
   if (pending_.find(key) == pending_.end()) pending_.emplace(key);
 }
 
 void SqliteStore::Save() {
+  if (Commit() || !options_.saveDeferred) return;
+  options_.saveDeferred("save store " + OneLine(path_.string()) + ": another program holds the " +
+                        "save's lock; " + std::to_string(pending_.size()) + " change" +
+                        (pending_.size() == 1 ? "" : "s") + " kept for the next save");
+}
+
+void SqliteStore::SaveFinal(std::chrono::milliseconds patience) {
+  SetBusyTimeout(patience);
+  const bool committed = Commit();
+  SetBusyTimeout(kDefaultBusyTimeout);
+  if (!committed) {
+    Fail("cannot save " + std::to_string(pending_.size()) + " pending change" +
+         (pending_.size() == 1 ? "" : "s") + " (another program holds the save's lock)");
+  }
+}
+
+bool SqliteStore::Commit() {
   lastBackup_.reset();
-  if (pending_.empty()) return;
+  if (pending_.empty()) return true;
   const std::string doing = "cannot save " + std::to_string(pending_.size()) + " pending change" +
                             (pending_.size() == 1 ? "" : "s");
   // Any failure rolls the transaction back and leaves pending_ as it was, so nothing the game
-  // wrote is lost and the next Save tries again.
+  // wrote is lost and the next Save tries again. A lock held elsewhere is not a failure of
+  // the game's: the commit waits for the next Save.
   const auto run = [&](sqlite3_stmt* statement) {
-    if (sqlite3_step(statement) == SQLITE_DONE) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
       sqlite3_reset(statement);
-      return;
+      return true;
     }
-    const SaveCheck check(db_.get(), OneLine(path_.string()));
+    if (Busy(rc)) {
+      sqlite3_reset(statement);
+      RollBackIfOpen();
+      return false;
+    }
+    // The message is read before the rollback replaces it.
     try {
-      check.FromDatabase(doing);
+      FailFromDatabase(doing);
     } catch (...) {
       sqlite3_reset(statement);
       RollBackIfOpen();
       throw;
     }
   };
-  run(begin_.get());
+  if (!run(begin_.get())) return false;
+  if (!hasStampTable_) {
+    if (sqlite3_exec(db_.get(), kCreateStampTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      try {
+        FailFromDatabase(doing);
+      } catch (...) {
+        RollBackIfOpen();
+        throw;
+      }
+    }
+    writeStamp_ = Prepare(kWriteStamp);
+  }
   for (const std::string& key : pending_) {
     sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_.get(), 2, values_.find(key)->second);
-    run(upsert_.get());
+    if (!run(upsert_.get())) return false;
   }
-  run(commit_.get());
+  // Every key the save holds is in values_ once this commits, so the digest covers the file.
+  sqlite3_bind_int64(writeStamp_.get(), 1, generation_ + 1);
+  sqlite3_bind_int64(writeStamp_.get(), 2, DigestOf(values_));
+  if (!run(writeStamp_.get()) || !run(commit_.get())) {
+    if (!hasStampTable_) writeStamp_.reset();
+    return false;
+  }
+  hasStampTable_ = true;
+  ++generation_;
   pending_.clear();
   savedSinceBackup_ = true;
   if (options_.written) options_.written();
+  return true;
 }
 
 void SqliteStore::SaveCheckpoint() {
   Save();
-  if (options_.backups > 0 && savedSinceBackup_) {
-    TakeBackup();
-    if (options_.written) options_.written();
-  }
+  if (options_.backups > 0 && savedSinceBackup_ && pending_.empty()) TakeBackup();
 }
 
 void SqliteStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
@@ -385,18 +168,7 @@ void SqliteStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
 }
 
 std::vector<std::filesystem::path> SqliteStore::Backups(const std::filesystem::path& file) {
-  std::vector<std::pair<long long, fs::path>> found;
-  std::error_code error;
-  for (fs::directory_iterator it(FolderOf(file), error), end; !error && it != end;
-       it.increment(error)) {
-    const long long number = BackupNumber(file, it->path());
-    if (number >= 0) found.emplace_back(number, it->path());
-  }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a > b; });
-  std::vector<fs::path> newestFirst;
-  for (auto& [number, path] : found)
-    newestFirst.push_back(FolderOf(file) / path.filename());
-  return newestFirst;
+  return save_backups::List(file);
 }
 
 void SqliteStore::Fail(std::string_view what) const {
@@ -425,15 +197,54 @@ void SqliteStore::Open() {
   }
 }
 
+void SqliteStore::CheckWritable(bool exists) const {
+  const fs::path folder = FolderOf(path_);
+  if (!Writable(folder))
+    Fail("the folder " + OneLine(folder.string()) + " is read-only (the game cannot save there)");
+  if (exists && !Writable(path_)) Fail("cannot open for writing (the file is read-only)");
+  for (const char* suffix : save_files::kSideSuffixes) {
+    const fs::path side = Side(path_, suffix);
+    if (KindOf(side) == Kind::Regular && !Writable(side))
+      Fail("cannot open for writing (" + OneLine(side.filename().string()) + " is read-only)");
+  }
+}
+
+void SqliteStore::CheckNotOlderThanBackups(std::int64_t generation) const {
+  for (const fs::path& backup : Backups(path_)) {
+    // A backup cut short by a crash still has its journal beside it.
+    if (SizeOrZero(Side(backup, "-journal")) > 0 || !save_files::IrregularSide(backup).empty())
+      continue;
+    CheckedFile checked;
+    try {
+      checked = CheckOnCopy(backup, OneLine(backup.string()), options_.vfs);
+    } catch (const StoreError&) {
+      continue;
+    }
+    if (checked.empty) continue;
+    if (checked.stamp.generation > generation) {
+      throw DamagedSaveError("save store " + OneLine(path_.string()) + ": older than its backup " +
+                             OneLine(backup.filename().string()) + " (generation " +
+                             std::to_string(generation) + ", the backup's " +
+                             std::to_string(checked.stamp.generation) + ")");
+    }
+    return;
+  }
+}
+
 void SqliteStore::OpenChecked() {
   const std::string label = OneLine(path_.string());
-  std::error_code ignored;
-  const fs::file_status status = fs::status(path_, ignored);
-  const bool exists = fs::exists(status);
-  if (exists) {
-    if (fs::is_directory(status)) Fail("cannot open (the path is a folder)");
-    if (!fs::is_regular_file(status)) Fail("cannot open (not a regular file)");
-  } else {
+  const Kind kind = KindOf(path_);
+  const bool exists = kind != Kind::Missing;
+  if (kind == Kind::Other) {
+    std::error_code ignored;
+    if (fs::is_directory(fs::symlink_status(path_, ignored)))
+      Fail("cannot open (the path is a folder)");
+    Fail("cannot open (not a regular file: a link, device or pipe)");
+  }
+  if (kind == Kind::Unreadable)
+    Fail("cannot open (" + OneLine(std::generic_category().message(errno)) + ")");
+  if (!exists) {
+    std::error_code ignored;
     const fs::path folder = FolderOf(path_);
     fs::path existing = folder;
     while (!fs::exists(existing, ignored)) {
@@ -448,7 +259,14 @@ void SqliteStore::OpenChecked() {
       Fail("cannot open (folder " + OneLine(folder.string()) + " does not exist)");
     }
   }
+  if (const fs::path side = save_files::IrregularSide(path_); !side.empty())
+    Fail("cannot open (" + OneLine(side.filename().string()) + " is not a regular file)");
+  CheckWritable(exists);
 
+  if (!exists && !Backups(path_).empty()) {
+    // A deleted save with its backups beside it is progress to bring back, not a new game.
+    throw DamagedSaveError("save store " + label + ": the save is missing but backups of it exist");
+  }
   if (exists && SizeOrZero(path_) == 0) {
     // An empty file is a save that was never written, unless something shows it was: SQLite
     // would take it as new and delete a log that holds commits.
@@ -463,21 +281,25 @@ void SqliteStore::OpenChecked() {
                              ": damaged database (the file is empty but backups of it exist)");
     }
   } else if (exists) {
-    CheckOnCopy(path_, label, options_.vfs);
+    const CheckedFile checked = CheckOnCopy(path_, label, options_.vfs);
+    CheckNotOlderThanBackups(checked.stamp.generation);
   }
 
   // A write-ahead log left by a crash holds committed saves. Until the file has been checked
   // again here, closing must not copy that log into the file.
-  const bool logExisted = fs::exists(Side(path_, "-wal"), ignored);
+  const bool logExisted = KindOf(Side(path_, "-wal")) == Kind::Regular;
 
   // An existing file is never created anew: opening it without the create flag keeps a file
-  // that vanished in between from being replaced by an empty save.
+  // that vanished in between from being replaced by an empty save. No link is followed.
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (exists ? 0 : SQLITE_OPEN_CREATE);
   const int opened = sqlite3_open_v2(path_.c_str(), &db, flags,
                                      options_.vfs.empty() ? nullptr : options_.vfs.c_str());
   db_.reset(db);
   if (opened != SQLITE_OK) FailFromDatabase("cannot open");
+  // A new save is the player's alone; its log and index follow its mode.
+  if (!exists) ::chmod(path_.c_str(), 0600);
   if (logExisted) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   SetBusyTimeout(kDefaultBusyTimeout);
   if (sqlite3_db_readonly(db, "main") == 1) Fail("cannot open for writing (the file is read-only)");
@@ -487,9 +309,28 @@ void SqliteStore::OpenChecked() {
   const SaveCheck check(db, label);
   check.Integrity();
   const bool createTable = check.Schema();
-  if (!createTable) check.Load(values_);
+  if (!createTable) {
+    check.Load(values_);
+    const std::optional<SaveStamp> stamp = check.Stamp();
+    check.Verify(values_, stamp);
+    hasStampTable_ = stamp.has_value();
+    generation_ = stamp ? stamp->generation : 0;
+  }
   PrepareForWriting(createTable);
+  if (hasStampTable_) writeStamp_ = Prepare(kWriteStamp);
   if (logExisted) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // New files beside the save (its log, its index) take the save's own mode.
+  save_files::SetMode(path_, save_files::ModeFor(path_));
+
+  // A program holding the save's write lock now would make the stage's end fail: say so
+  // before the stage is played.
+  const int rc = sqlite3_step(begin_.get());
+  sqlite3_reset(begin_.get());
+  if (rc != SQLITE_DONE) {
+    if (Busy(rc)) Fail("cannot write (another program holds the save's lock)");
+    FailFromDatabase("cannot write");
+  }
+  RollBackIfOpen();
 }
 
 void SqliteStore::Recover(const DamagedSaveError& damage) {
@@ -497,8 +338,11 @@ void SqliteStore::Recover(const DamagedSaveError& damage) {
   upsert_.reset();
   commit_.reset();
   rollback_.reset();
+  writeStamp_.reset();
   db_.reset();
   values_.clear();
+  generation_ = 0;
+  hasStampTable_ = false;
 
   const std::string prefix = "save store " + OneLine(path_.string()) + ": ";
   std::string reason = damage.what();
@@ -506,39 +350,40 @@ void SqliteStore::Recover(const DamagedSaveError& damage) {
 
   for (const fs::path& backup : Backups(path_)) {
     // A backup cut short by a crash still has its journal beside it.
-    if (SizeOrZero(Side(backup, "-journal")) > 0) continue;
+    if (SizeOrZero(Side(backup, "-journal")) > 0 || !save_files::IrregularSide(backup).empty())
+      continue;
     try {
-      if (CheckOnCopy(backup, OneLine(backup.string()), options_.vfs)) continue;
+      if (CheckOnCopy(backup, OneLine(backup.string()), options_.vfs).empty) continue;
     } catch (const StoreError&) {
       continue;
     }
     // The restored save is complete on disk before the damaged one leaves its place, and
     // the damaged one keeps its name (a second link) until the restored one replaces it.
     const fs::path restoring = path_.string() + ".restoring";
-    RemoveWithSides(restoring);
-    std::error_code error;
-    fs::copy_file(backup, restoring, error);
-    if (error || !SyncToDisk(restoring)) {
-      RemoveWithSides(restoring);
-      Fail("cannot restore backup " + OneLine(backup.string()) + " (" + OneLine(error.message()) +
-           ")");
+    save_files::RemoveWithSides(restoring);
+    std::string copyError;
+    if (!save_files::CopyFile(backup, restoring, save_files::ModeFor(path_), copyError) ||
+        !save_files::SyncToDisk(restoring)) {
+      save_files::RemoveWithSides(restoring);
+      Fail("cannot restore backup " + OneLine(backup.string()) + " (" + OneLine(copyError) + ")");
     }
-    const fs::path aside = AsideName(path_);
-    if (fs::exists(path_)) {
+    const fs::path aside = save_files::AsideName(path_);
+    std::error_code error;
+    if (KindOf(path_) != Kind::Missing) {
       fs::create_hard_link(path_, aside, error);
       if (error) fs::rename(path_, aside, error);
     }
-    for (const char* suffix : kSideSuffixes) {
-      if (!error && fs::exists(Side(path_, suffix)))
+    for (const char* suffix : save_files::kSideSuffixes) {
+      if (!error && KindOf(Side(path_, suffix)) != Kind::Missing)
         fs::rename(Side(path_, suffix), Side(aside, suffix), error);
     }
     if (!error) fs::rename(restoring, path_, error);
     if (error) {
-      RemoveWithSides(restoring);
+      save_files::RemoveWithSides(restoring);
       Fail("cannot move the damaged save aside to " + OneLine(aside.string()) + " (" +
            OneLine(error.message()) + ")");
     }
-    SyncToDisk(FolderOf(path_));
+    save_files::SyncToDisk(FolderOf(path_));
     recovery_ = Recovery{aside, backup, reason};
     OpenChecked();
     return;
@@ -562,6 +407,10 @@ void SqliteStore::PrepareForWriting(bool createTable) {
             "cannot create the prefs table");
       } else {
         check.Load(values_);
+        const std::optional<SaveStamp> stamp = check.Stamp();
+        check.Verify(values_, stamp);
+        hasStampTable_ = stamp.has_value();
+        generation_ = stamp ? stamp->generation : 0;
       }
       run("COMMIT", "cannot create the prefs table");
     } catch (...) {
@@ -581,8 +430,8 @@ void SqliteStore::PrepareForWriting(bool createTable) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (rc != SQLITE_ROW) FailFromDatabase("cannot switch to write-ahead logging");
-    const std::string mode = ColumnText(journal.get(), 0);
-    if (!SameName(mode, "wal")) {
+    const std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
+    if (mode != "wal" && mode != "WAL") {
       Fail("cannot switch to write-ahead logging (journal mode stays " + OneLine(mode) + ")");
     }
   }
@@ -603,36 +452,10 @@ void SqliteStore::RollBackIfOpen() {
 
 void SqliteStore::TakeBackup() {
   const std::vector<fs::path> existing = Backups(path_);
-  const long long next = existing.empty() ? 1 : BackupNumber(path_, existing.front()) + 1;
-  const fs::path backup = path_.string() + kBackupInfix + std::to_string(next);
-  RemoveWithSides(backup);
-
-  std::string failure;
-  {
-    sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(backup.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        options_.vfs.empty() ? nullptr : options_.vfs.c_str());
-    Database out(raw);
-    if (opened == SQLITE_OK) {
-      sqlite3_exec(out.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-      sqlite3_backup* copy = sqlite3_backup_init(out.get(), "main", db_.get(), "main");
-      if (copy == nullptr) {
-        failure = OneLine(sqlite3_errmsg(out.get()));
-      } else {
-        const int stepped = sqlite3_backup_step(copy, -1);
-        const int finished = sqlite3_backup_finish(copy);
-        if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-          failure = OneLine(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished));
-      }
-    } else {
-      failure = OneLine(raw != nullptr ? sqlite3_errmsg(raw) : "out of memory");
-    }
-    if (failure.empty() && sqlite3_close(out.release()) != SQLITE_OK)
-      failure = "cannot close the backup";
-  }
+  const fs::path backup = save_backups::Next(path_, existing);
+  const std::string failure =
+      save_backups::Write(db_.get(), backup, options_.vfs, save_files::ModeFor(path_));
   if (!failure.empty()) {
-    RemoveWithSides(backup);
     if (options_.backupFailed) {
       options_.backupFailed("save store " + OneLine(path_.string()) + ": cannot back up to " +
                             OneLine(backup.string()) + " (" + failure + ")");
@@ -643,7 +466,8 @@ void SqliteStore::TakeBackup() {
   lastBackup_ = backup;
   // The new backup is the first generation; the oldest beyond the count go.
   for (std::size_t i = static_cast<std::size_t>(options_.backups) - 1; i < existing.size(); ++i)
-    RemoveWithSides(existing[i]);
+    save_files::RemoveWithSides(existing[i]);
+  if (options_.written) options_.written();
 }
 
 }  // namespace paw

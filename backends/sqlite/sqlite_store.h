@@ -1,6 +1,7 @@
 // The save store on disk: named 32-bit integers in one SQLite table, read once into memory
 // and written back in one transaction per Save, with rotating backups taken at checkpoints
-// and restored when the save is found damaged.
+// and restored when the save is found damaged, changed outside the game, older than a backup
+// or missing.
 #pragma once
 
 #include <chrono>
@@ -16,20 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/sqlite/damaged_save_error.h"
+#include "backends/sqlite/save_stamp.h"
 #include "platform/store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace paw {
-
-/// The save (or a backup) is not a usable save: not a database, damaged, of another shape, or
-/// holding values the game cannot have written. Other StoreErrors are about the surroundings
-/// (a folder in the way, a read-only file, a lock held too long).
-class DamagedSaveError : public StoreError {
- public:
-  using StoreError::StoreError;
-};
 
 /// Keeps the game's progress in a SQLite file holding the table
 /// prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL). The whole table is loaded when the
@@ -42,6 +37,13 @@ class DamagedSaveError : public StoreError {
 /// check is moved aside (renamed with its side files, never changed or deleted) and the newest
 /// backup that passes the same check is restored in its place; with no usable backup the
 /// store raises DamagedSaveError and every file stays as it was found.
+///
+/// Each commit writes a generation number (one more than the last) and a digest over every
+/// key and value into the save_stamp table, in the same transaction; backups carry them too.
+/// A save whose values fail their digest, whose generation is below the newest good
+/// backup's (a lost write-ahead log), or that is missing while backups of it exist, is
+/// recovered like a damaged one. A save without a stamp (written before stamps) is taken as
+/// it is and gets one at its next commit.
 class SqliteStore final : public IStore {
  public:
   struct Options {
@@ -53,8 +55,12 @@ class SqliteStore final : public IStore {
     /// Told when a checkpoint's backup cannot be written; the checkpoint's flush has been
     /// committed all the same, so the game goes on.
     std::function<void(const std::string& message)> backupFailed;
+    /// Told when a Save found the save locked by another program: the changes stay pending
+    /// and the next Save tries again.
+    std::function<void(const std::string& message)> saveDeferred;
     /// Told after every commit and every backup taken, once the files hold them (the browser
-    /// copies its data folder to lasting storage then).
+    /// copies its data folder to lasting storage then): the one place where the store's
+    /// writes are finished.
     std::function<void()> written;
   };
 
@@ -79,9 +85,15 @@ class SqliteStore final : public IStore {
   bool HasKey(std::string_view key) const override;
   std::int32_t GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, std::int32_t value) override;
-  /// Commits every pending change in one transaction. On failure the pending changes stay,
-  /// so a later Save can still write them, and StoreError is thrown.
+  /// Commits every pending change in one transaction, with the next generation and the
+  /// digest; with nothing pending it writes nothing. On failure the pending changes stay, so
+  /// a later Save can still write them: a save locked by another program is told to
+  /// Options::saveDeferred and tried again at the next Save, any other failure throws
+  /// StoreError.
   void Save() override;
+  /// Save, waiting out another program's lock for up to `patience` before StoreError: the
+  /// last flush of a run, after which nothing could try again.
+  void SaveFinal(std::chrono::milliseconds patience);
   /// Save, then (with backups on and anything saved since the last backup) a new backup
   /// generation through SQLite's online backup, dropping the oldest beyond Options::backups.
   void SaveCheckpoint() override;
@@ -89,15 +101,18 @@ class SqliteStore final : public IStore {
   /// How long a Save (or the opening) waits for another connection's lock before failing.
   void SetBusyTimeout(std::chrono::milliseconds timeout);
 
+  bool HasPendingChanges() const override { return !pending_.empty(); }
   /// Keys written since the last successful Save.
   std::size_t pendingCount() const { return pending_.size(); }
+  /// The generation of the last commit (0 for a save that has none yet).
+  std::int64_t generation() const { return generation_; }
   const std::filesystem::path& path() const { return path_; }
   /// Set when the save was damaged and a backup restored as the store opened.
   const std::optional<Recovery>& recovery() const { return recovery_; }
   /// The backup the latest SaveCheckpoint wrote; empty when it wrote none.
   const std::optional<std::filesystem::path>& lastBackup() const { return lastBackup_; }
 
-  /// The backups of the save at `file`, newest first.
+  /// The backups of the save at `file`, newest first: regular files of its folder only.
   static std::vector<std::filesystem::path> Backups(const std::filesystem::path& file);
 
  private:
@@ -115,6 +130,12 @@ class SqliteStore final : public IStore {
 
   void Open();
   void OpenChecked();
+  /// Refuses a folder or side files the game could not write, before a stage is played.
+  void CheckWritable(bool exists) const;
+  /// Damage when a good backup is newer than the save's generation `generation`.
+  void CheckNotOlderThanBackups(std::int64_t generation) const;
+  /// The commit itself; false when another program holds the save's lock.
+  bool Commit();
   /// Replaces the damaged save with the newest usable backup; rethrows `damage` when none is.
   void Recover(const DamagedSaveError& damage);
   void PrepareForWriting(bool createTable);
@@ -123,9 +144,11 @@ class SqliteStore final : public IStore {
 
   std::filesystem::path path_;
   Options options_;
-  std::map<std::string, std::int32_t, std::less<>> values_;
+  SaveValues values_;
   std::set<std::string, std::less<>> pending_;
   bool savedSinceBackup_ = false;
+  std::int64_t generation_ = 0;
+  bool hasStampTable_ = false;
   std::optional<Recovery> recovery_;
   std::optional<std::filesystem::path> lastBackup_;
   // Declared before the statements so that they are finalized before it closes.
@@ -134,6 +157,7 @@ class SqliteStore final : public IStore {
   Statement upsert_;
   Statement commit_;
   Statement rollback_;
+  Statement writeStamp_;
 };
 
 }  // namespace paw

@@ -68,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Early 2038 the count stops at the top of the 32-bit range.
         StampCase{"LastSecondBefore2038Limit", "UTC", "2038-01-19T03:14:07Z", Unit::SECOND, kMax,
                   kMax},
-        StampCase{"Past2038StaysAtTheLimit", "UTC", "2038-03-01T00:00:00Z", Unit::MINUTE, kMax,
-                  kMax / 60},
+        // (The minutes and longer units of the absence test go on counting; see below.)
+        StampCase{"Past2038StaysAtTheLimit", "UTC", "2038-03-01T00:00:00Z", Unit::SECOND, kMax,
+                  kMax},
         // Before the epoch: negative stamps, converted toward zero.
         StampCase{"MinusFiftyNineSecondsIsZeroMinutes", "UTC", "1969-12-31T23:59:01Z", Unit::MINUTE,
                   -59, 0},
@@ -153,6 +154,7 @@ TEST_P(Absence, TwentyUnitsAwayOfferTheGoldFewerChangeNothing) {
   fixture.Step();
   const int recorded = fixture.store().GetInt(TimeStamp::kKey);
   EXPECT_EQ(recorded, stamps->GetCurrentTimeStamp()) << "the stamp is recorded on focus loss";
+  const int recordedUnit = stamps->GetRecordTimeStampUnit();
 
   zone.MoveTo(c.zoneBack);
   clock.Set(At(c.backAt));
@@ -161,7 +163,7 @@ TEST_P(Absence, TwentyUnitsAwayOfferTheGoldFewerChangeNothing) {
   EXPECT_EQ(offer->offlineUI->activeSelf(), c.panel);
   EXPECT_EQ(offer->goldText->text, c.panel ? std::to_string(c.earnGold * 2) : "");
   EXPECT_EQ(offer->currentTimeStampUnit, stamps->GetCurrentTimeStampUnit());
-  EXPECT_EQ(offer->recordedTimeStampUnit, stamps->ExportToTimeStampUnit(recorded));
+  EXPECT_EQ(offer->recordedTimeStampUnit, recordedUnit);
   EXPECT_EQ(fixture.store().GetInt(TimeStamp::kKey),
             c.renewed ? stamps->GetCurrentTimeStamp() : recorded);
   EXPECT_EQ(shop->GetGold(), 0) << "nothing is paid before the player collects";
@@ -194,8 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
         AbsenceCase{"TravelBetweenZonesThatKeptTheirOffsets", "Europe/Berlin",
                     "2025-01-15T09:00:00Z", "America/New_York", "2025-01-15T09:15:00Z"},
         AbsenceCase{"ClockSetBack", "UTC", "2025-01-15T09:00:00Z", "UTC", "2025-01-14T09:00:00Z"},
-        AbsenceCase{"PastThe2038LimitNoAbsenceIsSeen", "UTC", "2038-02-01T00:00:00Z", "UTC",
-                    "2038-06-01T00:00:00Z"},
+        // The 32-bit stamp stops early in 2038; absences are measured past it all the same.
+        AbsenceCase{"PastThe2038LimitAnAbsenceIsStillSeen", "UTC", "2038-02-01T00:00:00Z", "UTC",
+                    "2038-06-01T00:00:00Z", Unit::MINUTE, 50, true, true},
+        AbsenceCase{"TwentyMinutesIn2040", "UTC", "2040-03-01T12:00:00Z", "UTC",
+                    "2040-03-01T12:20:00Z", Unit::MINUTE, 50, true, true},
+        AbsenceCase{"NineteenMinutesIn2040", "UTC", "2040-03-01T12:00:00Z", "UTC",
+                    "2040-03-01T12:19:59Z"},
+        AbsenceCase{"AcrossThe2038Limit", "UTC", "2038-01-19T03:00:00Z", "UTC",
+                    "2038-01-19T04:00:00Z", Unit::MINUTE, 50, true, true},
         AbsenceCase{"NoGoldNoPanelButTheStampIsRenewed", "UTC", "2025-01-15T09:00:00Z", "UTC",
                     "2025-01-15T10:00:00Z", Unit::MINUTE, 0, false, true},
         // The least gold that opens the panel.
@@ -218,6 +227,19 @@ TEST_F(OfflineGoldTest, AFreshInstallRecordsAtTheFirstFocusAndShowsNothing) {
   fixture.Step();
   EXPECT_EQ(fixture.store().GetInt(TimeStamp::kKey), kJan15);
   EXPECT_FALSE(offer->offlineUI->activeSelf());
+}
+
+TEST_F(OfflineGoldTest, AStampFromBeforeTheLaterKeyIsStillReadAndBothAreRecorded) {
+  ScopedZone zone("UTC");
+  InstallTestClock("2025-01-15T09:25:00Z");
+  fixture.store().SetInt(TimeStamp::kKey, kJan15);
+  Build({});
+  fixture.runtime().PostFocus(true);
+  fixture.Step();
+  EXPECT_TRUE(offer->offlineUI->activeSelf()) << "25 minutes since the old stamp";
+  EXPECT_EQ(fixture.store().GetInt(TimeStamp::kKey), kJan15 + 25 * 60);
+  EXPECT_EQ(fixture.store().GetInt(TimeStamp::kLaterKey),
+            kJan15 + 25 * 60 - TimeStamp::kLaterEpoch);
 }
 
 TEST_F(OfflineGoldTest, EveryFocusLossRecordsAgainSoTheAbsenceCountsFromTheLastOne) {

@@ -35,6 +35,8 @@ class MemoryStore final : public IStore {
     ++saveCount_;
   }
 
+  bool HasPendingChanges() const override { return !pending_.empty(); }
+
   int saveCount() const { return saveCount_; }
   /// Keys written since the last Save.
   std::size_t pendingCount() const { return pending_.size(); }

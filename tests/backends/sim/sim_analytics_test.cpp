@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -101,6 +102,29 @@ TEST_F(SimAnalyticsTest, ARunAppendsToTheLogWithItsOwnSession) {
   EXPECT_EQ(lines[0].at("session"), firstSession);
   EXPECT_EQ(lines[1].at("session"), sdk.sessionId());
   EXPECT_NE(firstSession, sdk.sessionId());
+}
+
+TEST_F(SimAnalyticsTest, TheLogRotatesAtItsLimitKeepingAFewGenerations) {
+  SimAnalytics::Options options = Options();
+  options.rotateBytes = 1000;
+  options.keptGenerations = 2;
+  std::size_t longest = 0;
+  {
+    SimAnalytics sdk(options);
+    sdk.Initialize();
+    fixture_.Step(2);
+    for (int stage = 1; stage <= 40; ++stage) {
+      sdk.NewProgressionEvent(ProgressionStatus::Complete, "Stage" + std::to_string(stage), stage);
+      longest = std::max<std::size_t>(longest, fs::file_size(dir_ / "analytics.jsonl"));
+    }
+  }
+  EXPECT_LT(longest, 1000u + 400u) << "a log passes its limit by one event at most";
+  EXPECT_TRUE(fs::exists(dir_ / "analytics.jsonl.1"));
+  EXPECT_TRUE(fs::exists(dir_ / "analytics.jsonl.2"));
+  EXPECT_FALSE(fs::exists(dir_ / "analytics.jsonl.3")) << "only two generations are kept";
+  const auto lines = Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().at("progression"), "Stage40") << lines.back();
 }
 
 TEST_F(SimAnalyticsTest, EventsHeldWhenTheGameEndsBeforeInitialisationAreStillWritten) {

@@ -88,6 +88,23 @@ TEST_F(SimNotificationsTest, TheScheduleIsInTheFileAfterEveryChangeAndTheNextRun
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(SimNotificationsTest, TheChangesOfOneBatchAreWrittenOnceAtItsEnd) {
+  SimNotifications centre = Open();
+  centre.RegisterChannel(Channel());
+  centre.SendNotification(Reminder("Before", 500), "Lorvatek");
+  const std::string before = FileText();
+  centre.BeginChanges();
+  centre.CancelAllNotifications();
+  for (int k = 1; k <= 50; ++k)
+    centre.SendNotification(Reminder("Rung " + std::to_string(k), k * 3600), "Lorvatek");
+  EXPECT_EQ(FileText(), before) << "nothing is written inside the batch";
+  EXPECT_EQ(centre.scheduled().size(), 50u) << "the schedule in memory is right meanwhile";
+  centre.EndChanges();
+  const nlohmann::json file = nlohmann::json::parse(FileText());
+  ASSERT_EQ(file.at("scheduled").size(), 50u);
+  EXPECT_EQ(file["scheduled"][49]["title"], "Rung 50");
+}
+
 TEST_F(SimNotificationsTest, ARegisteredChannelIsUpdatedNotRepeated) {
   SimNotifications centre = Open();
   centre.RegisterChannel(Channel());

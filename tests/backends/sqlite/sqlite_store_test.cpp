@@ -247,9 +247,11 @@ TEST_F(SqliteStoreTest, AFailedSaveKeepsThePendingChanges) {
   EXPECT_NO_THROW(store.Save()) << "nothing pending: no transaction, so no lock needed";
   store.SetInt("Gold", 20);
   store.SetInt("Gem", 5);
+  store.Save();
+  EXPECT_EQ(store.pendingCount(), 2u) << "Save succeeded while another connection held the lock";
   try {
-    store.Save();
-    ADD_FAILURE() << "Save succeeded while another connection held the lock";
+    store.SaveFinal(0ms);
+    ADD_FAILURE() << "the last flush succeeded while another connection held the lock";
   } catch (const StoreError& error) {
     const std::string what = error.what();
     EXPECT_NE(what.find(file().string()), std::string::npos) << what;

@@ -55,18 +55,23 @@ TEST_F(HostileFilesRunTest, GoldForComingBackAndTheFocusLossSurviveAKillRightAft
                                          "{\"frame\":6,\"clock_advance\":1500}\n"
                                          "{\"frame\":7,\"focus\":true}\n"
                                          "{\"frame\":20,\"click\":\"offlineGold2XButton\"}\n"
-                                         "{\"frame\":30,\"focus\":false}\n";
+                                         "{\"frame\":30,\"focus\":false}\n"
+                                         "{\"frame\":40,\"focus\":true}\n"
+                                         "{\"frame\":41,\"clock_advance\":60}\n"
+                                         "{\"frame\":42,\"focus\":false}\n";
   const pid_t game = fork();
   ASSERT_NE(game, -1);
   if (game == 0) {
     ::chdir(dir_.c_str());
-    ::execl(PAW_EXE, PAW_EXE, "--headless", "--frames", "1000000", "--input", "input.jsonl",
+    ::execl(PAW_EXE, PAW_EXE, "--headless", "--frames", "2000000000", "--input", "input.jsonl",
             "--trace", "t.jsonl", "--data-dir", "D", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Killed as a phone kills a game in the background: some frames after the loss of focus.
+  // Killed as a phone kills a game in the background: right after the last loss of focus.
+  // The trace is written through at each commit, so its frame 42 is that loss's commit. The
+  // frame limit is out of reach (paused frames are cheap), so the game is still running then.
   const auto deadline = std::chrono::steady_clock::now() + 120s;
-  while (LastFrame(dir_ / "t.jsonl") < 40 && std::chrono::steady_clock::now() < deadline)
+  while (LastFrame(dir_ / "t.jsonl") < 42 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
   ::kill(game, SIGKILL);
   int status = 0;
@@ -76,8 +81,8 @@ TEST_F(HostileFilesRunTest, GoldForComingBackAndTheFocusLossSurviveAKillRightAft
   const auto prefs = Prefs(data() / "save.db");
   ASSERT_TRUE(prefs.contains("Gold")) << "nothing was committed before the kill";
   EXPECT_EQ(prefs.at("Gold"), 300) << "150 for coming back, doubled";
-  // The test clock starts at 2025-01-15T09:00:00Z; 1500 s went by before the second loss.
-  EXPECT_EQ(prefs.at("TimeStamp"), 1736931600 + 1500);
+  // The test clock starts at 2025-01-15T09:00:00Z; 1560 s went by before the last loss.
+  EXPECT_EQ(prefs.at("TimeStamp"), 1736931600 + 1560);
 }
 
 // Stored levels no game wrote, in a save from before digests (so taken as stored): every

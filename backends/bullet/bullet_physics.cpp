@@ -59,6 +59,10 @@ void BulletPhysics::OnSceneLoading(std::string_view) {
   world_ = std::move(next);
 }
 
+void BulletPhysics::OnSceneLoaded(std::string_view) {
+  world_->PrepareStaticShapes();
+}
+
 void BulletPhysics::PhysicsStep(float dt) {
   world_->Step(dt);
 }

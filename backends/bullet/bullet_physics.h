@@ -32,6 +32,7 @@ class BulletPhysics final : public Subsystem {
   BulletPhysics& operator=(const BulletPhysics&) = delete;
 
   void OnSceneLoading(std::string_view name) override;
+  void OnSceneLoaded(std::string_view name) override;
   void PhysicsStep(float dt) override;
   const ContactBuffer* StepContacts() override;
   void AfterContacts() override;

@@ -441,9 +441,7 @@ std::unique_ptr<BulletShape> BulletShape::ForBody(const std::vector<Collider*>& 
 
 std::unique_ptr<BulletShape> BulletShape::ForStatic(const Collider& collider, btTransform& pose) {
   std::unique_ptr<BulletShape> result(new BulletShape);
-  const Transform& t = collider.transform();
-  pose = PoseOf(t);
-  pose.setOrigin(pose * ToBt(Scale(collider.center, t.lossyScale())));
+  pose = StaticPose(collider);
   result->root_ = result->Make(collider, false);
   if (!result->root_) {
     result->owned_.push_back(std::make_unique<btEmptyShape>());
@@ -451,6 +449,13 @@ std::unique_ptr<BulletShape> BulletShape::ForStatic(const Collider& collider, bt
     result->empty_ = true;
   }
   return result;
+}
+
+btTransform BulletShape::StaticPose(const Collider& collider) {
+  const Transform& t = collider.transform();
+  btTransform pose = PoseOf(t);
+  pose.setOrigin(pose * ToBt(Scale(collider.center, t.lossyScale())));
+  return pose;
 }
 
 bool BulletShape::Refit(const MeshCollider& collider) {

@@ -40,6 +40,8 @@ class BulletShape {
                                               const Transform& bodyTransform);
   /// The shape of a static collider; `pose` receives the world pose its object must have.
   static std::unique_ptr<BulletShape> ForStatic(const Collider& collider, btTransform& pose);
+  /// The world pose a static collider's object must have for its shape.
+  static btTransform StaticPose(const Collider& collider);
 
   BulletShape(const BulletShape&) = delete;
   BulletShape& operator=(const BulletShape&) = delete;

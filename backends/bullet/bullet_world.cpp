@@ -142,6 +142,10 @@ void BulletWorld::MoveLiveComponentsTo(BulletWorld& next) {
     AddDeferred(add, next);
 }
 
+void BulletWorld::PrepareStaticShapes() {
+  if (!locked_) components_.PrepareStaticMeshes();
+}
+
 // ---------------------------------------------------------------- step
 
 void BulletWorld::Sync(SyncPurpose purpose) {

@@ -45,6 +45,9 @@ class BulletWorld final : public IPhysicsWorld {
   /// Hands every live component over to `next`, in the order they came (objects kept
   /// across a scene load keep their physics).
   void MoveLiveComponentsTo(BulletWorld& next);
+  /// A scene has loaded: the shapes of its static meshes are built now rather than in the
+  /// first step.
+  void PrepareStaticShapes();
 
   void Add(Rigidbody& body) override;
   void Add(Collider& collider) override;

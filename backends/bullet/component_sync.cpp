@@ -119,11 +119,41 @@ void ComponentSync::AddStaticObject(ColliderRecord& rec) {
                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
 
+namespace {
+const Mesh* MeshOf(const Collider& c) {
+  return c.kind() == ColliderKind::Mesh ? static_cast<const MeshCollider&>(c).sharedMesh().get()
+                                        : nullptr;
+}
+}  // namespace
+
+void ComponentSync::PrepareStaticMeshes() {
+  for (auto& recPtr : records_.colliders) {
+    ColliderRecord& rec = *recPtr;
+    const Collider* c = rec.collider.get();
+    if (rec.removed || !c || rec.object || rec.prepared) continue;
+    const Mesh* mesh = MeshOf(*c);
+    if (!mesh || !c->isActiveAndEnabled() || c->attachedRigidbody()) continue;
+    btTransform pose;
+    rec.prepared = BulletShape::ForStatic(*c, pose);
+    rec.preparedKey = ShapeKey::Of(*c);
+    rec.preparedRevision = mesh->revision();
+  }
+}
+
 void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {
   const Collider& c = *rec.collider;
   btTransform pose;
   if (rebuild) {
-    rec.shape = BulletShape::ForStatic(c, pose);
+    // A shape built at the load stands if the collider and its mesh are as they were then.
+    const Mesh* mesh = MeshOf(c);
+    if (rec.prepared && rec.preparedKey == rec.key && mesh &&
+        mesh->revision() == rec.preparedRevision) {
+      rec.shape = std::move(rec.prepared);
+      pose = BulletShape::StaticPose(c);
+    } else {
+      rec.shape = BulletShape::ForStatic(c, pose);
+    }
+    rec.prepared.reset();
     rec.object = std::make_unique<btCollisionObject>();
     rec.object->setCollisionShape(rec.shape->shape());
     rec.object->setUserPointer(&rec.objectOwner);

@@ -67,6 +67,11 @@ struct ColliderRecord {
   // world's members change. A body that has not woken yet is waited for.
   BodyRecord* attachedBody = nullptr;
   bool waitsForBody = false;
+  // A static mesh's shape built at the scene's load, so that the first step does not build
+  // trees. The first placement takes it while the values it was built from still hold.
+  std::unique_ptr<BulletShape> prepared;
+  ShapeKey preparedKey;
+  std::uint64_t preparedRevision = 0;
 };
 
 struct JointRecord {

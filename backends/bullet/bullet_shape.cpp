@@ -95,6 +95,32 @@ ShapeKey ShapeKey::Of(const Collider& collider) {
   return key;
 }
 
+bool ShapeKey::Matches(const Collider& collider) const {
+  if (kind != static_cast<int>(collider.kind()) + 1 || !(center == collider.center)) return false;
+  switch (collider.kind()) {
+    case ColliderKind::Box:
+      if (!(size == static_cast<const BoxCollider&>(collider).size)) return false;
+      break;
+    case ColliderKind::Sphere:
+      if (!(size == Vec3{static_cast<const SphereCollider&>(collider).radius, 0, 0})) return false;
+      break;
+    case ColliderKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      if (!(size == Vec3{capsule.radius, capsule.height, static_cast<float>(capsule.direction)}))
+        return false;
+      break;
+    }
+    case ColliderKind::Mesh: {
+      const auto& m = static_cast<const MeshCollider&>(collider);
+      if (mesh != m.sharedMesh().get() || meshAssignments != PhysicsAccess::MeshAssignments(m))
+        return false;
+      break;
+    }
+  }
+  // The scale goes through the parents: last.
+  return scale == collider.transform().lossyScale();
+}
+
 BulletShape::~BulletShape() {
   // Children go before the compound that lists them; the mesh shape before its triangles.
   if (compound_) {

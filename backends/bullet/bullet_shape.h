@@ -22,6 +22,8 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 
   static ShapeKey Of(const Collider& collider);
+  /// Whether Of(collider) would equal this key, worked out without making it.
+  bool Matches(const Collider& collider) const;
 };
 
 btVector3 ToBt(Vec3 v);

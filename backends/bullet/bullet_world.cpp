@@ -9,8 +9,8 @@
 namespace paw {
 
 namespace {
-std::uint64_t HierarchyRevision() {
-  return Runtime::HasCurrent() ? Runtime::Current().hierarchyRevision() : 0;
+const Runtime* CurrentRuntime() {
+  return Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
 }
 
 template <class Record, class T>
@@ -149,7 +149,14 @@ void BulletWorld::PrepareStaticShapes() {
 // ---------------------------------------------------------------- step
 
 void BulletWorld::Sync(SyncPurpose purpose) {
-  records_.MarkDeadRecords();
+  // Components die only in the runtime's destroys, and each of those moves the hierarchy's
+  // revision on: the records are searched for dead components only then, or always when no
+  // runtime is there to tell.
+  const Runtime* runtime = CurrentRuntime();
+  const std::uint64_t revision = runtime ? runtime->hierarchyRevision() : 0;
+  if (!runtime || runtime != runtimeSeen_ || revision != deadCheckSeen_) records_.MarkDeadRecords();
+  runtimeSeen_ = runtime;
+  deadCheckSeen_ = revision;
   if (records_.needsPurge) {
     records_.needsPurge = false;
     joints_.Purge();
@@ -157,7 +164,6 @@ void BulletWorld::Sync(SyncPurpose purpose) {
     records_.membersChanged = true;
   }
   // Which body each collider and joint belongs to changes only with the hierarchy.
-  const std::uint64_t revision = HierarchyRevision();
   const bool lookUpBodies = records_.membersChanged || revision != hierarchySeen_;
   hierarchySeen_ = revision;
   records_.membersChanged = false;

@@ -23,6 +23,8 @@
 
 namespace paw {
 
+class Runtime;
+
 class BulletWorld final : public IPhysicsWorld {
  public:
   using JointBreakHook = JointSync::BreakHook;
@@ -100,6 +102,9 @@ class BulletWorld final : public IPhysicsWorld {
   // Components that woke while the world was locked, in the order they came.
   std::vector<DeferredAdd> deferred_;
   std::uint64_t hierarchySeen_ = 0;
+  // The runtime and its hierarchy revision at the last search for dead components.
+  const Runtime* runtimeSeen_ = nullptr;
+  std::uint64_t deadCheckSeen_ = 0;
   // A query sync looked the colliders' bodies up; the joints look theirs up at the step.
   bool jointsLookUpPending_ = false;
   Vec3 gravity_{0, -9.81f, 0};

@@ -34,14 +34,14 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
     const bool active = c->isActiveAndEnabled();
     BodyRecord* owner = active ? rec.attachedBody : nullptr;
     const bool usable = active && !rec.waitsForBody;
-    const ShapeKey key = usable ? ShapeKey::Of(*c) : ShapeKey{};
     // Vertices moved in place: a static mesh refits its tree over them, a body's hull is
     // built again. A shape built anew below reads the moved vertices anyway.
     const VertexRange moved =
         c->kind() == ColliderKind::Mesh
             ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c))
             : VertexRange{};
-    if (usable == rec.active && owner == rec.body && key == rec.key) {
+    const bool keyHolds = usable ? rec.key.Matches(*c) : rec.key == ShapeKey{};
+    if (usable == rec.active && owner == rec.body && keyHolds) {
       if (!moved.empty() && owner) owner->shapeDirty = true;
       if (!moved.empty() && usable && !owner) {
         records_.staticsChanged = true;
@@ -68,6 +68,7 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
       }
       continue;
     }
+    const ShapeKey key = usable ? ShapeKey::Of(*c) : ShapeKey{};
     records_.collidersRegrouped = true;
     if (rec.body != owner) {
       if (rec.body) {
@@ -266,15 +267,25 @@ void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose p
       body.setAngularVelocity(ToBt(v));
       woken = true;
     }
+    // Most bodies get no push in a step: nothing of a zero one reaches Bullet.
     const PhysicsAccess::PendingPush push = PhysicsAccess::TakePush(rb);
     const Vec3 zero{};
-    if (!(push.impulse == zero) || !(push.angularImpulse == zero) || !(push.force == zero) ||
-        !(push.torque == zero))
+    if (!(push.impulse == zero)) {
+      body.applyCentralImpulse(ToBt(push.impulse));
       woken = true;
-    body.applyCentralImpulse(ToBt(push.impulse));
-    body.applyTorqueImpulse(ToBt(push.angularImpulse));
-    body.applyCentralForce(ToBt(push.force));
-    body.applyTorque(ToBt(push.torque));
+    }
+    if (!(push.angularImpulse == zero)) {
+      body.applyTorqueImpulse(ToBt(push.angularImpulse));
+      woken = true;
+    }
+    if (!(push.force == zero)) {
+      body.applyCentralForce(ToBt(push.force));
+      woken = true;
+    }
+    if (!(push.torque == zero)) {
+      body.applyTorque(ToBt(push.torque));
+      woken = true;
+    }
     if (woken) body.activate(true);
   } else {
     PhysicsAccess::TakePush(rb);

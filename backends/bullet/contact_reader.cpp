@@ -23,6 +23,12 @@ Ref<Rigidbody> BodyOf(const ColliderRecord& rec) {
 Vec3 VelocityBefore(const ColliderRecord& rec) {
   return rec.body ? FromBt(rec.body->velocityBefore) : Vec3{};
 }
+
+/// A static collider, or a body asleep after the step: nothing of it moved.
+bool AtRest(const btCollisionObject& object) {
+  const auto* owner = static_cast<const CollisionObjectOwner*>(object.getUserPointer());
+  return (owner && owner->staticCollider) || !object.isActive();
+}
 }  // namespace
 
 ContactReader::ContactReader() {
@@ -46,6 +52,9 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // Where both sides rest, the pair goes on touching as it did, with no stay event to hand
+    // out: a pile of sleeping bodies costs no contacts until something wakes it.
+    const bool resting = AtRest(*m->getBody0()) && AtRest(*m->getBody1());
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > kContactOffset) continue;
@@ -56,6 +65,11 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
       ColliderRecord* a = swapped ? r1 : r0;
       ColliderRecord* b = swapped ? r0 : r1;
       const std::uint64_t key = PairKey(a->order, b->order);
+      // A pair that first meets at rest (a body put to sleep on it) is read like any other.
+      if (resting && std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), key)) {
+        touching_.push_back(key);
+        continue;
+      }
       bool fresh;
       const std::uint32_t event =
           eventOfPair_.FindOrInsert(key, static_cast<std::uint32_t>(out.events.size()), fresh);
@@ -95,6 +109,8 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
     out.points[next_[p.event]++] = p.point;
 
   std::sort(touching_.begin(), touching_.end());
+  // A resting pair is kept once for each of its points.
+  touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
   std::swap(touching_, touchingBefore_);
 }
 

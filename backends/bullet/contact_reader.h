@@ -1,7 +1,8 @@
 // ContactReader: after a step, Bullet's contact manifolds become a ContactBuffer: one event
 // per touching pair of colliders (a compound body's children count one by one), begin when
 // the pair did not touch in the step before, stay otherwise, with the points seen from the
-// collider that came first and both bodies' velocities from before the step.
+// collider that came first and both bodies' velocities from before the step. A pair whose
+// both sides rest (static, or a body asleep) stays touching without an event.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

@@ -36,12 +36,12 @@ void MarkRemoved(std::unordered_map<const T*, Record*>& index, const T& componen
 }
 }  // namespace
 
-BulletWorld::BulletWorld(btCollisionConfiguration& configuration, JointBreakHook onJointBreak)
-    : dispatcher_(std::make_unique<btCollisionDispatcher>(&configuration)),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+BulletWorld::BulletWorld(btCollisionConfiguration& configuration, btCollisionDispatcher& dispatcher,
+                         btBroadphaseInterface& broadphase, JointBreakHook onJointBreak)
+    : dispatcher_(dispatcher),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), &configuration)),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver_.get(),
+                                                       &configuration)),
       components_(*world_, records_, matrix_),
       joints_(*world_, records_, std::move(onJointBreak)) {
   world_->getPairCache()->setOverlapFilterCallback(&matrix_.filter());
@@ -205,7 +205,7 @@ void BulletWorld::Step(float dt) {
   world_->stepSimulation(dt, 0);
   components_.WriteBack();
   joints_.BreakOverloaded();
-  contactReader_.Read(*dispatcher_, contacts_);
+  contactReader_.Read(dispatcher_, contacts_);
 }
 
 void BulletWorld::EndContacts() {

@@ -29,9 +29,11 @@ class BulletWorld final : public IPhysicsWorld {
  public:
   using JointBreakHook = JointSync::BreakHook;
 
-  /// `configuration` (Bullet's pools and collision algorithms) outlives the world; one
-  /// serves every world of a run, so a scene load does not make it again.
-  BulletWorld(btCollisionConfiguration& configuration, JointBreakHook onJointBreak);
+  /// `configuration` (Bullet's pools and collision algorithms), `dispatcher` and
+  /// `broadphase` outlive the world; one of each serves every world of a run, so a scene
+  /// load does not make them again. The broadphase is empty when the world comes.
+  BulletWorld(btCollisionConfiguration& configuration, btCollisionDispatcher& dispatcher,
+              btBroadphaseInterface& broadphase, JointBreakHook onJointBreak);
   ~BulletWorld() override;
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
@@ -88,8 +90,7 @@ class BulletWorld final : public IPhysicsWorld {
   void AddDeferred(const DeferredAdd& add, BulletWorld& into);
   void ForgetDeferred(const Component& component);
 
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  btCollisionDispatcher& dispatcher_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   CollisionMatrix matrix_;

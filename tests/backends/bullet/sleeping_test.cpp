@@ -8,6 +8,7 @@
 
 #include "platform/puppet.h"
 #include "tests/support/physics_fixture.h"
+#include "tests/support/recording_component.h"
 
 namespace paw {
 namespace {
@@ -46,6 +47,37 @@ TEST_P(SleepingWakes, ABodyAtRestSleepsAndWakesWhenDisturbed) {
   if (c.moves) {
     EXPECT_GT((box.transform().position() - rested).magnitude(), 0.05f) << "and moves";
   }
+}
+
+// A sleeping box on the floor hands out no stay events (nothing moves in the pair), and when
+// it wakes the pair stays without beginning again; a body that lands on it begins as usual.
+TEST_F(Sleeping, APairAtRestHandsOutNoStaysAndGoesOnTouchingWhenWoken) {
+  using Moment = RecordingComponent::Moment;
+  MomentLog log;
+  SpawnFloor();
+  GameObject& box = SpawnBox("Box", {0, 0.5f, 0});
+  auto& boxLog = box.AddComponent<RecordingComponent>(log);
+  Simulate(4);
+  ASSERT_FALSE(Awake(box));
+  ASSERT_EQ(boxLog.Count(Moment::OnCollisionEnter), 1);
+  const int stays = boxLog.Count(Moment::OnCollisionStay);
+  ASSERT_GT(stays, 10) << "stays while it settled";
+  Simulate(1);
+  EXPECT_EQ(boxLog.Count(Moment::OnCollisionStay), stays) << "none while asleep";
+
+  box.GetComponent<Rigidbody>()->AddForce({0.5f, 0, 0}, ForceMode::Impulse);
+  Simulate(0.2f);
+  ASSERT_TRUE(Awake(box));
+  EXPECT_GT(boxLog.Count(Moment::OnCollisionStay), stays) << "stays again once awake";
+  EXPECT_EQ(boxLog.Count(Moment::OnCollisionEnter), 1) << "the floor was touched all along";
+
+  Simulate(4);
+  ASSERT_FALSE(Awake(box));
+  GameObject& ball = SpawnSphere("Dropped", {0.3f, 2, 0}, 0.25f, 2);
+  auto& ballLog = ball.AddComponent<RecordingComponent>(log);
+  Simulate(0.7f);
+  EXPECT_GE(ballLog.Count(Moment::OnCollisionEnter), 1) << "lands on the box";
+  EXPECT_EQ(boxLog.Count(Moment::OnCollisionEnter), 2) << "the ball";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,7 +51,9 @@ TEST_P(SleepingWakes, ABodyAtRestSleepsAndWakesWhenDisturbed) {
 
 // A sleeping box on the floor hands out no stay events (nothing moves in the pair), and when
 // it wakes the pair stays without beginning again; a body that lands on it begins as usual.
-TEST_F(Sleeping, APairAtRestHandsOutNoStaysAndGoesOnTouchingWhenWoken) {
+class SleepingPairs : public ::testing::Test, public Sleeping {};
+
+TEST_F(SleepingPairs, APairAtRestHandsOutNoStaysAndGoesOnTouchingWhenWoken) {
   using Moment = RecordingComponent::Moment;
   MomentLog log;
   SpawnFloor();

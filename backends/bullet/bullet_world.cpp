@@ -72,6 +72,7 @@ void BulletWorld::Add(Collider& collider) {
   if (locked_) return Defer(MemberKind::Collider, collider);
   if (auto* rec = Register(records_.colliders, records_.colliderIndex, collider)) {
     rec->order = records_.nextColliderOrder++;
+    rec->kind = collider.kind();
     rec->collider = Ref<Collider>(&collider);
     rec->objectOwner.staticCollider = rec;
     records_.membersChanged = records_.collidersRegrouped = true;
@@ -184,12 +185,14 @@ void BulletWorld::Sync(SyncPurpose purpose) {
 void BulletWorld::WakeWhatTheGameMoved() {
   // Kinematic bodies stay out of Bullet's islands, so a body hanging on a mover by a joint
   // sleeps on unless told that the mover moved.
-  for (auto& j : records_.joints) {
-    if (!j->inWorld || !j->constraint) continue;
-    BodyRecord* a = j->a;
-    BodyRecord* b = j->b;
-    if (a && b && a->moved && b->body && !b->kinematic) b->body->activate(true);
-    if (a && b && b->moved && a->body && !a->kinematic) a->body->activate(true);
+  if (records_.kinematicMoved) {
+    for (auto& j : records_.joints) {
+      if (!j->inWorld || !j->constraint) continue;
+      BodyRecord* a = j->a;
+      BodyRecord* b = j->b;
+      if (a && b && a->moved && b->body && !b->kinematic) b->body->activate(true);
+      if (a && b && b->moved && a->body && !a->kinematic) a->body->activate(true);
+    }
   }
   if (records_.staticsChanged) {
     records_.staticsChanged = false;

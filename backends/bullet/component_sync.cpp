@@ -32,15 +32,19 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
       rec.waitsForBody = rb && !rec.attachedBody;
     }
     const bool active = c->isActiveAndEnabled();
+    const bool isMesh = rec.kind == ColliderKind::Mesh;
+    // Switched off and already out of the world, with no shape kept: nothing to see.
+    if (!active && !rec.active && !rec.body && rec.key.kind == 0) {
+      if (isMesh) PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c));
+      continue;
+    }
     BodyRecord* owner = active ? rec.attachedBody : nullptr;
     const bool usable = active && !rec.waitsForBody;
     // Vertices moved in place: a static mesh refits its tree over them, a body's hull is
     // built again. A shape built anew below reads the moved vertices anyway.
     const VertexRange moved =
-        c->kind() == ColliderKind::Mesh
-            ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c))
-            : VertexRange{};
-    const bool keyHolds = usable ? rec.key.Matches(*c) : rec.key == ShapeKey{};
+        isMesh ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c)) : VertexRange{};
+    const bool keyHolds = usable ? rec.key.Matches(*c) : rec.key.kind == 0;
     if (usable == rec.active && owner == rec.body && keyHolds) {
       if (!moved.empty() && owner) owner->shapeDirty = true;
       if (!moved.empty() && usable && !owner) {
@@ -295,6 +299,7 @@ void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose p
 }
 
 void ComponentSync::SyncBodies(SyncPurpose purpose) {
+  records_.kinematicMoved = false;
   for (auto& recPtr : records_.bodies) {
     BodyRecord& rec = *recPtr;
     Rigidbody& rb = *rec.rb;
@@ -340,6 +345,7 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
         body.activate(true);
       }
       rec.moved = rec.kinematic;
+      records_.kinematicMoved = records_.kinematicMoved || rec.kinematic;
       rec.lastPosition = p;
       rec.lastRotation = q;
     }
@@ -369,8 +375,9 @@ void ComponentSync::WriteBack() {
   for (auto& recPtr : records_.bodies) {
     if (!recPtr->inWorld || recPtr->kinematic || recPtr->asleep) continue;
     const Transform& t = recPtr->rb->transform();
-    recPtr->lastPosition = t.position();
-    recPtr->lastRotation = t.rotation();
+    // A root's world pose is its local one, as written.
+    recPtr->lastPosition = t.parent() ? t.position() : t.localPosition;
+    recPtr->lastRotation = t.parent() ? t.rotation() : t.localRotation;
   }
 }
 

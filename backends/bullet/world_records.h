@@ -53,6 +53,8 @@ struct ColliderRecord {
   const Collider* indexKey = nullptr;
   /// Colliders are numbered as they come; the lower number is side A of a contact.
   std::uint64_t order = 0;
+  /// The collider's kind, which never changes.
+  ColliderKind kind = ColliderKind::Box;
   BodyRecord* body = nullptr;                 // attached to a body, or
   std::unique_ptr<btCollisionObject> object;  // static
   std::unique_ptr<BulletShape> shape;         // static
@@ -113,6 +115,8 @@ struct WorldRecords {
   /// A static collider came, went, moved or changed shape since the last step: resting
   /// bodies may have lost what held them, or be met by something new, so every body wakes.
   bool staticsChanged = false;
+  /// The last sync of the bodies found a kinematic body moved by game code.
+  bool kinematicMoved = false;
 
   /// Marks the records whose components are gone, with or without OnDestroy (a runtime
   /// shutting down destroys without it).

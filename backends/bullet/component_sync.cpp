@@ -259,7 +259,9 @@ void ComponentSync::ApplyMassProperties(BodyRecord& rec, Rigidbody& rb) {
 void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose purpose) {
   btRigidBody& body = *rec.body;
   if (purpose != SyncPurpose::Step) return;
-  if (!rec.kinematic) {
+  if (!PhysicsAccess::HasPendingMotion(rb)) {
+    // Left alone by the game since the last step, as most bodies are.
+  } else if (!rec.kinematic) {
     // Whatever the game sets or pushes wakes the body (a muscle's pull is a push too).
     Vec3 v;
     bool woken = false;

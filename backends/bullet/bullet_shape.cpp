@@ -52,18 +52,6 @@ constexpr btScalar kMinLeafSide = 0.002f;
 constexpr btScalar kHullMargin = 0.005f;
 }  // namespace
 
-btVector3 ToBt(Vec3 v) {
-  return {v.x, v.y, v.z};
-}
-Vec3 FromBt(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBt(Quat q) {
-  return {q.x, q.y, q.z, q.w};
-}
-Quat FromBt(const btQuaternion& q) {
-  return {q.x(), q.y(), q.z(), q.w()};
-}
 btTransform PoseOf(const Transform& t) {
   return btTransform(ToBt(t.rotation().normalized()), ToBt(t.position()));
 }

@@ -26,10 +26,19 @@ struct ShapeKey {
   bool Matches(const Collider& collider) const;
 };
 
-btVector3 ToBt(Vec3 v);
-Vec3 FromBt(const btVector3& v);
-btQuaternion ToBt(Quat q);
-Quat FromBt(const btQuaternion& q);
+// Inline: every body and contact point goes through them each step.
+inline btVector3 ToBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
 /// The world pose of a transform, without its scale.
 btTransform PoseOf(const Transform& t);
 

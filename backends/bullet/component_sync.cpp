@@ -212,10 +212,19 @@ constexpr btScalar kSleepingSpeed = 0.4f;
 constexpr btScalar kSleepingTurn = 0.5f;
 }  // namespace
 
+namespace {
+float MassOf(const Rigidbody& rb) {
+  return rb.mass > 0 ? rb.mass : 1e-3f;
+}
+
+bool MassPropertiesChanged(const BodyRecord& rec, const Rigidbody& rb) {
+  return MassOf(rb) != rec.mass || rb.isKinematic != rec.kinematic || rb.useGravity != rec.gravity;
+}
+}  // namespace
+
 void ComponentSync::ApplyMassProperties(BodyRecord& rec, Rigidbody& rb) {
   const bool kinematic = rb.isKinematic;
-  const float mass = rb.mass > 0 ? rb.mass : 1e-3f;
-  if (mass == rec.mass && kinematic == rec.kinematic && rb.useGravity == rec.gravity) return;
+  const float mass = MassOf(rb);
   if (rec.inWorld) RemoveBodyFromWorld(rec);
   btRigidBody& body = *rec.body;
   const int flags = body.getCollisionFlags();
@@ -324,7 +333,7 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       rec.shapeDirty = true;
     }
     if (rec.shapeDirty) RebuildShape(rec);
-    ApplyMassProperties(rec, rb);
+    if (MassPropertiesChanged(rec, rb)) ApplyMassProperties(rec, rb);
     if (rec.inWorld && (matrix_.changed() || rb.gameObject().layer != rec.layer)) {
       // Pairs were kept or refused under the old layer: the body enters the broadphase anew.
       RemoveBodyFromWorld(rec);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/bullet/physics_access.h"
+#include "backends/bullet/transform_stamp.h"
 
 namespace paw {
 
@@ -319,9 +320,9 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       if (rec.inWorld) RemoveBodyFromWorld(rec);
       continue;
     }
-    const Vec3 p = t.position();
-    const Quat q = t.rotation();
     if (!rec.body) {
+      const Vec3 p = t.position();
+      const Quat q = t.rotation();
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
       rec.body = std::make_unique<btRigidBody>(info);
       rec.body->setUserPointer(&rec.objectOwner);
@@ -330,6 +331,8 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       rec.body->setInterpolationWorldTransform(pose);
       rec.lastPosition = p;
       rec.lastRotation = q;
+      rec.poseFromStamp = false;
+      rec.stamp.Clear();
       rec.shapeDirty = true;
     }
     if (rec.shapeDirty) RebuildShape(rec);
@@ -346,22 +349,37 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       rec.angularDrag = rb.angularDrag;
     }
     rec.moved = false;
-    if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
-      const btTransform pose(ToBt(q.normalized()), ToBt(p));
-      body.setWorldTransform(pose);
-      // A kinematic body gets its velocity from the move; a dynamic one is teleported, and
-      // wakes where it lands.
-      if (!rec.kinematic) {
-        body.setInterpolationWorldTransform(pose);
-        body.activate(true);
+    // Only a transform of the chain that changed can have moved the body: the world pose is
+    // worked out when the stamp no longer holds.
+    if (!rec.stamp.Holds(t)) {
+      const Vec3 p = t.position();
+      const Quat q = t.rotation();
+      if (rec.poseFromStamp) {
+        rec.lastPosition = rec.stamp.Position();
+        rec.lastRotation = rec.stamp.Rotation();
+        rec.poseFromStamp = false;
       }
-      rec.moved = rec.kinematic;
-      records_.kinematicMoved = records_.kinematicMoved || rec.kinematic;
-      rec.lastPosition = p;
-      rec.lastRotation = q;
+      if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) Teleport(rec, p, q);
+      rec.stamp.Take(t);
     }
     HandOverMotion(rec, rb, purpose);
   }
+}
+
+void ComponentSync::Teleport(BodyRecord& rec, Vec3 p, Quat q) {
+  btRigidBody& body = *rec.body;
+  const btTransform pose(ToBt(q.normalized()), ToBt(p));
+  body.setWorldTransform(pose);
+  // A kinematic body gets its velocity from the move; a dynamic one is teleported, and
+  // wakes where it lands.
+  if (!rec.kinematic) {
+    body.setInterpolationWorldTransform(pose);
+    body.activate(true);
+  }
+  rec.moved = rec.kinematic;
+  records_.kinematicMoved = records_.kinematicMoved || rec.kinematic;
+  rec.lastPosition = p;
+  rec.lastRotation = q;
 }
 
 void ComponentSync::WriteBack() {
@@ -382,13 +400,17 @@ void ComponentSync::WriteBack() {
     PhysicsAccess::StoreVelocities(rb, FromBt(body.getLinearVelocity()),
                                    FromBt(body.getAngularVelocity()));
   }
-  // Read back once every body is placed: a body under another one moves with it.
+  // Stamped once every body is placed (a body under another one moves with it): the pose
+  // as written is worked out only if game code changes the chain before the next step.
   for (auto& recPtr : records_.bodies) {
-    if (!recPtr->inWorld || recPtr->kinematic || recPtr->asleep) continue;
-    const Transform& t = recPtr->rb->transform();
-    // A root's world pose is its local one, as written.
-    recPtr->lastPosition = t.parent() ? t.position() : t.localPosition;
-    recPtr->lastRotation = t.parent() ? t.rotation() : t.localRotation;
+    BodyRecord& rec = *recPtr;
+    if (!rec.inWorld || rec.kinematic || rec.asleep) continue;
+    const Transform& t = rec.rb->transform();
+    rec.poseFromStamp = rec.stamp.Take(t);
+    if (!rec.poseFromStamp) {
+      rec.lastPosition = t.position();
+      rec.lastRotation = t.rotation();
+    }
   }
 }
 

@@ -47,6 +47,8 @@ class ComponentSync {
   void RebuildShape(BodyRecord& rec);
   void ApplyMassProperties(BodyRecord& rec, Rigidbody& rb);
   void HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose purpose);
+  /// Game code moved the body's transform to `p`, `q`: Bullet's body follows.
+  void Teleport(BodyRecord& rec, Vec3 p, Quat q);
   void AddBodyToWorld(BodyRecord& rec);
   void RemoveBodyFromWorld(BodyRecord& rec);
   void GatherBodyColliders();

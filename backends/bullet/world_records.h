@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/bullet/bullet_shape.h"
+#include "backends/bullet/transform_stamp.h"
 #include "platform/physics.h"
 
 namespace paw {
@@ -39,8 +40,12 @@ struct BodyRecord {
   float mass = -1, drag = -1, angularDrag = -1;
   bool kinematic = false, gravity = true;
   int layer = -1;
+  /// The world pose the body was last given or written back, to notice moves by game code;
+  /// with `poseFromStamp` it is the pose of `stamp` instead, worked out when needed.
   Vec3 lastPosition;
   Quat lastRotation;
+  TransformStamp stamp;
+  bool poseFromStamp = false;
   btVector3 velocityBefore{0, 0, 0};
   /// A kinematic body moved by game code at this step's sync: what hangs on it wakes.
   bool moved = false;

@@ -1,6 +1,7 @@
 // Bodies at rest fall asleep as Bullet lets them, and every way the game can disturb one
-// wakes it: a contact, a force, a velocity, a move by game code, a joint that comes or goes,
-// a kinematic mover it hangs on, a puppet's muscle, and the floor it rests on going away.
+// wakes it: a contact, a force, a velocity, a move by game code (of the body or of what it
+// hangs under), a joint that comes or goes, a kinematic mover it hangs on, a puppet's
+// muscle, and the floor it rests on going away.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -103,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         WakeCase{"MovedByTheGame", nullptr,
                  [](Sleeping&, GameObject& box, GameObject&) {
                    box.transform().SetPosition({1, 2, 0});  // lifted aside: it falls there
+                 },
+                 true},
+        WakeCase{"ParentMovedByTheGame",
+                 [](Sleeping&, GameObject& box, GameObject&) {
+                   box.transform().SetParent(&GameObject::Create("Holder").transform());
+                 },
+                 [](Sleeping&, GameObject&, GameObject&) {
+                   GameObject::Find("Holder")->transform().localPosition = {1, 2, 0};
                  },
                  true},
         WakeCase{"JointAdded", nullptr,

@@ -12,6 +12,9 @@ namespace {
 constexpr float kContactOffset = 0.01f;
 constexpr size_t kPairsReserved = 256;
 constexpr size_t kPointsReserved = 1024;
+/// Neither a pair of colliders nor an event.
+constexpr std::uint64_t kNoPair = ~std::uint64_t{0};
+constexpr std::uint32_t kNoEvent = ~std::uint32_t{0};
 
 std::uint64_t PairKey(std::uint64_t a, std::uint64_t b) {
   return (a << 32) | (b & 0xffffffffu);
@@ -29,13 +32,18 @@ bool AtRest(const btCollisionObject& object) {
   const auto* owner = static_cast<const CollisionObjectOwner*>(object.getUserPointer());
   return (owner && owner->staticCollider) || !object.isActive();
 }
+
+/// One collider for every point: a static collider, or a body of one collider.
+bool OneCollider(const btCollisionObject& object) {
+  const auto* owner = static_cast<const CollisionObjectOwner*>(object.getUserPointer());
+  return owner && (owner->staticCollider ||
+                   (owner->body && owner->body->shape && !owner->body->shape->isCompound()));
+}
 }  // namespace
 
 ContactReader::ContactReader() {
   // Room for a busy fight from the first step, so a new record number of contacts later on
   // rarely has to grow the buffers.
-  touchingBefore_.reserve(kPairsReserved);
-  touching_.reserve(kPairsReserved);
   pending_.reserve(kPointsReserved);
   next_.reserve(kPairsReserved);
 }
@@ -46,16 +54,20 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
     out.points.reserve(kPointsReserved);
   }
   out.Clear();
+  std::swap(eventOfPair_, touchingBefore_);
   eventOfPair_.Clear();
-  touching_.clear();
   pending_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // Most manifolds are of boxes that overlap without touching.
+    const int contacts = m->getNumContacts();
+    if (contacts == 0) continue;
     // Where both sides rest, the pair goes on touching as it did, with no stay event to hand
     // out: a pile of sleeping bodies costs no contacts until something wakes it.
     const bool resting = AtRest(*m->getBody0()) && AtRest(*m->getBody1());
-    for (int k = 0; k < m->getNumContacts(); ++k) {
+    std::uint64_t restingKey = kNoPair;
+    for (int k = 0; k < contacts; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > kContactOffset) continue;
       ColliderRecord* r0 = WorldRecords::ColliderAt(*m->getBody0(), pt.m_index0);
@@ -66,8 +78,15 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
       ColliderRecord* b = swapped ? r0 : r1;
       const std::uint64_t key = PairKey(a->order, b->order);
       // A pair that first meets at rest (a body put to sleep on it) is read like any other.
-      if (resting && std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), key)) {
-        touching_.push_back(key);
+      // The points of one pair mostly come one after the other.
+      if (resting && key == restingKey) continue;
+      if (resting && touchingBefore_.Contains(key)) {
+        bool fresh;
+        eventOfPair_.FindOrInsert(key, kNoEvent, fresh);
+        // With one collider on each side, every point of the manifold is of this pair.
+        if (restingKey == kNoPair && OneCollider(*m->getBody0()) && OneCollider(*m->getBody1()))
+          break;
+        restingKey = key;
         continue;
       }
       bool fresh;
@@ -81,8 +100,7 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
         e.bodyB = BodyOf(*b);
         e.velocityA = VelocityBefore(*a);
         e.velocityB = VelocityBefore(*b);
-        e.begins = !std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), key);
-        touching_.push_back(key);
+        e.begins = !touchingBefore_.Contains(key);
       }
       ContactPoint& cp = pending_.emplace_back(PendingPoint{event, {}}).point;
       cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -107,11 +125,6 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
   out.points.resize(pending_.size());
   for (const PendingPoint& p : pending_)
     out.points[next_[p.event]++] = p.point;
-
-  std::sort(touching_.begin(), touching_.end());
-  // A resting pair is kept once for each of its points.
-  touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
-  std::swap(touching_, touchingBefore_);
 }
 
 }  // namespace paw

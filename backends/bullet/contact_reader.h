@@ -25,9 +25,9 @@ class ContactReader {
     std::uint32_t event;
     ContactPoint point;
   };
-  PairTable eventOfPair_;
-  // Sorted keys of the pairs touching after the last step, and the ones being gathered.
-  std::vector<std::uint64_t> touchingBefore_, touching_;
+  // The pairs touching after this step (each with its event, or none for a pair at rest)
+  // and after the step before; the two swap at every read.
+  PairTable eventOfPair_, touchingBefore_;
   std::vector<PendingPoint> pending_;
   std::vector<std::uint32_t> next_;
 };

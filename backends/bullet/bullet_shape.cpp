@@ -83,9 +83,9 @@ ShapeKey ShapeKey::Of(const Collider& collider) {
   return key;
 }
 
-bool ShapeKey::Matches(const Collider& collider) const {
-  if (kind != static_cast<int>(collider.kind()) + 1 || !(center == collider.center)) return false;
-  switch (collider.kind()) {
+bool ShapeKey::Matches(const Collider& collider, ColliderKind colliderKind) const {
+  if (kind != static_cast<int>(colliderKind) + 1 || !(center == collider.center)) return false;
+  switch (colliderKind) {
     case ColliderKind::Box:
       if (!(size == static_cast<const BoxCollider&>(collider).size)) return false;
       break;

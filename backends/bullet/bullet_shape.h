@@ -22,8 +22,9 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 
   static ShapeKey Of(const Collider& collider);
-  /// Whether Of(collider) would equal this key, worked out without making it.
-  bool Matches(const Collider& collider) const;
+  /// Whether Of(collider) would equal this key, worked out without making it; `kind` is
+  /// the collider's.
+  bool Matches(const Collider& collider, ColliderKind kind) const;
 };
 
 // Inline: every body and contact point goes through them each step.

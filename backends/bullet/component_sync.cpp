@@ -45,7 +45,7 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
     // built again. A shape built anew below reads the moved vertices anyway.
     const VertexRange moved =
         isMesh ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c)) : VertexRange{};
-    const bool keyHolds = usable ? rec.key.Matches(*c) : rec.key.kind == 0;
+    const bool keyHolds = usable ? rec.key.Matches(*c, rec.kind) : rec.key.kind == 0;
     if (usable == rec.active && owner == rec.body && keyHolds) {
       if (!moved.empty() && owner) owner->shapeDirty = true;
       if (!moved.empty() && usable && !owner) {

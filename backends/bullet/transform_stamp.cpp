@@ -1,7 +1,18 @@
 // TransformStamp: a chain of local values, compared and turned into a world pose.
 #include "backends/bullet/transform_stamp.h"
 
+#include <cstring>
+
 namespace paw {
+
+namespace {
+// Unchanged means the same bits: cheaper than comparing float by float, and a value set to
+// the other zero counts as a change, to be worked out in full.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 bool TransformStamp::Take(const Transform& t) {
   depth_ = 0;
@@ -19,8 +30,9 @@ bool TransformStamp::Holds(const Transform& t) const {
   const Transform* at = &t;
   for (size_t i = 0; i < depth_; ++i, at = at->parent()) {
     const Level& level = levels_[i];
-    if (at != level.transform || !(at->localPosition == level.localPosition) ||
-        !(at->localRotation == level.localRotation) || !(at->localScale == level.localScale))
+    if (at != level.transform || !SameBits(at->localPosition, level.localPosition) ||
+        !SameBits(at->localRotation, level.localRotation) ||
+        !SameBits(at->localScale, level.localScale))
       return false;
   }
   return at == nullptr;  // no parent above the stamped root since

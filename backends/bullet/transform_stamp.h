@@ -22,7 +22,7 @@ class TransformStamp {
   bool Take(const Transform& t);
   /// Forgets the stamp: Holds is false until the next Take.
   void Clear() { depth_ = 0; }
-  /// Whether `t` and its parents are exactly as stamped.
+  /// Whether `t` and its parents are exactly as stamped (bit for bit).
   bool Holds(const Transform& t) const;
   /// The world position and rotation of the stamped chain, as Transform::position() and
   /// Transform::rotation() gave them when the stamp was taken.

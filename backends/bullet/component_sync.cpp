@@ -63,12 +63,17 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
           world_.removeCollisionObject(rec.object.get());
           AddStaticObject(rec);
         }
+        // Placed where the chain's stamp says: worked out again only once the chain changed.
         const Transform& t = c->transform();
-        const Vec3 p = t.position();
-        const Quat q = t.rotation();
-        if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
-          PlaceStatic(rec, false);
-          records_.staticsChanged = true;
+        if (!rec.stamp.Holds(t)) {
+          const Vec3 p = t.position();
+          const Quat q = t.rotation();
+          if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
+            PlaceStatic(rec, false);
+            records_.staticsChanged = true;
+          } else {
+            rec.stamp.Take(t);
+          }
         }
       }
       continue;
@@ -174,6 +179,7 @@ void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {
   }
   rec.lastPosition = c.transform().position();
   rec.lastRotation = c.transform().rotation();
+  rec.stamp.Take(c.transform());
 }
 
 // ---------------------------------------------------------------- bodies

@@ -68,8 +68,10 @@ struct ColliderRecord {
   bool active = false;
   bool removed = false;
   int layer = -1;
+  // Where a static collider was placed, and its transform chain then.
   Vec3 lastPosition;
   Quat lastRotation;
+  TransformStamp stamp;
   // The body the collider hangs under, looked up again only after the hierarchy or the
   // world's members change. A body that has not woken yet is waited for.
   BodyRecord* attachedBody = nullptr;

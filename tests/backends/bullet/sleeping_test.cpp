@@ -1,7 +1,7 @@
 // Bodies at rest fall asleep as Bullet lets them, and every way the game can disturb one
 // wakes it: a contact, a force, a velocity, a move by game code (of the body or of what it
 // hangs under), a joint that comes or goes, a kinematic mover it hangs on, a puppet's
-// muscle, and the floor it rests on going away.
+// muscle, and the floor it rests on moving (with what it hangs under) or going away.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                    auto& puppet = *box.GetComponent<Puppet>();
                    puppet.muscles[0].muscleWeight = puppet.muscles[0].pinWeight = 1;
                    puppet.muscles[0].target->localPosition = {0, 1, 0.5f};
+                 },
+                 true},
+        WakeCase{"FloorRaisedWithWhatItHangsUnder",
+                 [](Sleeping&, GameObject&, GameObject& floor) {
+                   floor.transform().SetParent(&GameObject::Create("Ground").transform());
+                 },
+                 [](Sleeping&, GameObject&, GameObject&) {
+                   GameObject::Find("Ground")->transform().localPosition = {0, 0.4f, 0};
                  },
                  true},
         WakeCase{"FloorGone", nullptr,

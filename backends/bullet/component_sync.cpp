@@ -291,23 +291,15 @@ void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose p
     }
     // Most bodies get no push in a step: nothing of a zero one reaches Bullet.
     const PhysicsAccess::PendingPush push = PhysicsAccess::TakePush(rb);
-    const Vec3 zero{};
-    if (!(push.impulse == zero)) {
-      body.applyCentralImpulse(ToBt(push.impulse));
+    auto apply = [&](Vec3 amount, void (btRigidBody::*give)(const btVector3&)) {
+      if (amount == Vec3{}) return;
+      (body.*give)(ToBt(amount));
       woken = true;
-    }
-    if (!(push.angularImpulse == zero)) {
-      body.applyTorqueImpulse(ToBt(push.angularImpulse));
-      woken = true;
-    }
-    if (!(push.force == zero)) {
-      body.applyCentralForce(ToBt(push.force));
-      woken = true;
-    }
-    if (!(push.torque == zero)) {
-      body.applyTorque(ToBt(push.torque));
-      woken = true;
-    }
+    };
+    apply(push.impulse, &btRigidBody::applyCentralImpulse);
+    apply(push.angularImpulse, &btRigidBody::applyTorqueImpulse);
+    apply(push.force, &btRigidBody::applyCentralForce);
+    apply(push.torque, &btRigidBody::applyTorque);
     if (woken) body.activate(true);
   } else {
     PhysicsAccess::TakePush(rb);

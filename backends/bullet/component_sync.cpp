@@ -144,6 +144,8 @@ void ComponentSync::PrepareStaticMeshes() {
     if (rec.removed || !c || rec.object || rec.prepared) continue;
     const Mesh* mesh = MeshOf(*c);
     if (!mesh || !c->isActiveAndEnabled() || c->attachedRigidbody()) continue;
+    // A tree kept from an earlier load is only copied: that is left to the first step.
+    if (BulletShape::StaticTreeKept(static_cast<const MeshCollider&>(*c))) continue;
     btTransform pose;
     rec.prepared = BulletShape::ForStatic(*c, pose);
     rec.preparedKey = ShapeKey::Of(*c);

@@ -33,8 +33,9 @@ class ComponentSync {
   /// After a step: dynamic bodies' poses to their transforms, every body's velocities to
   /// its component.
   void WriteBack();
-  /// Builds ahead the shapes of the static mesh colliders not yet placed (a scene has just
-  /// loaded), for their first placement to take.
+  /// Builds ahead the shapes of the static mesh colliders not yet placed whose trees this
+  /// process has not built before (a scene has just loaded), for their first placement to
+  /// take: the first step builds no tree.
   void PrepareStaticMeshes();
   /// Takes removed colliders and bodies out of Bullet and forgets them.
   void Purge();

@@ -377,23 +377,25 @@ TEST_F(BulletWorldTest, StaticMeshColliderIsRefittedWhenItsMeshIsHandedOverAgain
   EXPECT_NEAR(ball.transform().position().y, 0.7f, 0.03f);
 }
 
-// A scene's static meshes are built as it loads; what changes before the first step (the
-// mesh edited, or another one handed over) is what the first step stands on.
+// A scene's static meshes whose trees the process has not built yet are built as it loads;
+// what changes before the first step (the mesh edited, or another one handed over) is what
+// the first step stands on. Each case has a ground of a size of its own, new to the process.
 TEST_F(BulletWorldTest, StaticMeshBuiltAtTheLoadFollowsChangesBeforeTheFirstStep) {
   struct Case {
     const char* name;
+    float groundSize;
     void (*change)(MeshCollider&, const std::shared_ptr<Mesh>&);
     float restsAt;
   };
   const Case cases[] = {
-      {"unchanged", [](MeshCollider&, const std::shared_ptr<Mesh>&) {}, 0.5f},
-      {"vertices edited",
+      {"unchanged", 10.25f, [](MeshCollider&, const std::shared_ptr<Mesh>&) {}, 0.5f},
+      {"vertices edited", 10.5f,
        [](MeshCollider&, const std::shared_ptr<Mesh>& mesh) {
          for (int i = 0; i < static_cast<int>(mesh->vertices().size()); ++i)
            mesh->SetVertex(i, mesh->vertices()[static_cast<size_t>(i)] + Vec3{0, 0.3f, 0});
        },
        0.8f},
-      {"another mesh",
+      {"another mesh", 10.75f,
        [](MeshCollider& collider, const std::shared_ptr<Mesh>&) {
          auto higher = MeshBuilder::Plane(10, 4);
          std::vector<Vec3> raised = higher->vertices();
@@ -406,7 +408,7 @@ TEST_F(BulletWorldTest, StaticMeshBuiltAtTheLoadFollowsChangesBeforeTheFirstStep
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::shared_ptr<Mesh> mesh = MeshBuilder::Plane(10, 4);
+    std::shared_ptr<Mesh> mesh = MeshBuilder::Plane(c.groundSize, 4);
     MeshCollider* collider = nullptr;
     LoadScene(std::string("Meshes ") + c.name, [&] {
       collider = &GameObject::Create("Ground").AddComponent<MeshCollider>();

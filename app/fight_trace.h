@@ -5,7 +5,7 @@
 // (beaten by the cat, or a hit on it). The physics world's joint-break hook gives
 // "joint_break" events and the haptics backend's listener "haptic" events. The fighters
 // are found once per scene load and watched through Refs; thrown balls are new objects,
-// looked for every frame.
+// looked for at the end of every frame in which the hierarchy changed.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +67,8 @@ class FightTrace final : public RuntimeObserver {
     bool settled = false;
   };
 
+  void WriteState(std::string_view object, std::string_view state);
+  void WriteEnergy(std::string_view object, float energy);
   void WatchCats();
   void WatchAnimals();
   void WatchBalls();
@@ -77,6 +79,8 @@ class FightTrace final : public RuntimeObserver {
   std::vector<WatchedThrower> throwers_;
   std::vector<WatchedBall> balls_;
   std::unordered_set<std::uint64_t> ballsSeen_;
+  // The runtime's hierarchy revision when the balls were last looked for.
+  std::uint64_t ballsRevision_ = 0;
   // WatchBalls' lists, kept from frame to frame: each thrower's energy drop, the live balls.
   std::vector<float> drop_;
   std::vector<Ball*> live_;

@@ -2,6 +2,7 @@
 // events.
 #include "app/fight_trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,8 @@ FightTrace::FightTrace(TraceWriter& trace, Runtime& runtime, BulletPhysics& phys
                        SdlHaptics* haptics)
     : trace_(trace), runtime_(runtime), physics_(physics), haptics_(haptics) {
   runtime_.AddObserver(*this);
+  // Room for more balls in flight than a stage throws at once: a throw allocates nothing here.
+  balls_.reserve(64);
   // Made after a load, it finds that scene's cats at once.
   OnSceneLoaded(runtime_.activeSceneName());
   jointListener_ = physics_.AddJointBreakListener([this](const Joint& joint) {
@@ -45,7 +48,7 @@ void FightTrace::OnSceneLoaded(std::string_view) {
   animals_.clear();
   throwers_.clear();
   balls_.clear();
-  ballsSeen_.clear();
+  templates_.clear();
   ballsRevision_ = runtime_.hierarchyRevision() - 1;  // looked for at the end of the first frame
   for (Cat* cat : FindObjectsOfType<Cat>(/*includeInactive=*/true))
     cats_.push_back({cat});
@@ -55,7 +58,8 @@ void FightTrace::OnSceneLoaded(std::string_view) {
     throwers_.push_back({thrower});
   // The templates are balls too, never thrown ones.
   for (Ball* ball : FindObjectsOfType<Ball>(/*includeInactive=*/true))
-    ballsSeen_.insert(ball->gameObject().instanceId());
+    templates_.push_back(ball->gameObject().instanceId());
+  std::sort(templates_.begin(), templates_.end());
 }
 
 void FightTrace::OnFrameEnd() {
@@ -93,12 +97,19 @@ void FightTrace::WatchAnimals() {
     const bool first = watched.state < 0;
     const int state = static_cast<int>(animal->currentState);
     const std::string& name = animal->gameObject().name;
-    if (first || state != watched.state)
-      WriteState(name, Animal::StateName(animal->currentState));
+    if (first || state != watched.state) WriteState(name, Animal::StateName(animal->currentState));
     if (first || animal->energy != watched.energy) WriteEnergy(name, animal->energy);
     watched.state = state;
     watched.energy = animal->energy;
   }
+}
+
+bool FightTrace::Seen(std::uint64_t ball) const {
+  // Ids are never given twice, so a ball gone for good needs no remembering: what is seen is
+  // the templates and the balls still watched.
+  return std::binary_search(templates_.begin(), templates_.end(), ball) ||
+         std::any_of(balls_.begin(), balls_.end(),
+                     [ball](const WatchedBall& watched) { return watched.id == ball; });
 }
 
 void FightTrace::WatchBalls() {
@@ -116,8 +127,8 @@ void FightTrace::WatchBalls() {
     ballsRevision_ = revision;
     FindObjectsOfType(live_);
     for (Ball* ball : live_)
-      if (ball->ballManager && ballsSeen_.insert(ball->gameObject().instanceId()).second)
-        balls_.push_back({ball});
+      if (const std::uint64_t id = ball->gameObject().instanceId(); ball->ballManager && !Seen(id))
+        balls_.push_back({ball, id});
   }
   for (WatchedBall& watched : balls_) {
     const Ball* ball = watched.ball.get();

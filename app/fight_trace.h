@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "app/trace_writer.h"
@@ -63,6 +62,7 @@ class FightTrace final : public RuntimeObserver {
   // A thrown ball: written once when its throw shows in its speed, once when it is settled.
   struct WatchedBall {
     Ref<Ball> ball;
+    std::uint64_t id = 0;  // its object's
     bool thrown = false;
     bool settled = false;
   };
@@ -72,13 +72,16 @@ class FightTrace final : public RuntimeObserver {
   void WatchCats();
   void WatchAnimals();
   void WatchBalls();
+  /// Whether the ball of object id `ball` is a template or already watched.
+  bool Seen(std::uint64_t ball) const;
 
   // Every fighter of the scene, active or not, in creation order.
   std::vector<Watched> cats_;
   std::vector<WatchedAnimal> animals_;
   std::vector<WatchedThrower> throwers_;
   std::vector<WatchedBall> balls_;
-  std::unordered_set<std::uint64_t> ballsSeen_;
+  // The balls of the scene as loaded (the templates, never thrown ones), by object id, sorted.
+  std::vector<std::uint64_t> templates_;
   // The runtime's hierarchy revision when the balls were last looked for.
   std::uint64_t ballsRevision_ = 0;
   // WatchBalls' lists, kept from frame to frame: each thrower's energy drop, the live balls.

@@ -39,13 +39,18 @@ void FrameTrace::OnFrameTimed() {
   const PhaseTimes& t = s.mean;
   trace_.Write("frame", [&](TraceLine& line) {
     line.Add("frames", s.frames).Add("steps", s.steps).Open("ms");
-    const std::pair<const char*, double> phases[] = {
-        {"begin", t.begin},     {"start", t.start},
-        {"fixedUpdate", t.fixedUpdate}, {"beforePhysics", t.beforePhysics},
-        {"physics", t.physics}, {"contacts", t.contacts},
-        {"update", t.update},   {"animation", t.animation},
-        {"routines", t.routines}, {"end", t.end},
-        {"draw", t.draw},       {"total", t.total()}};
+    const std::pair<const char*, double> phases[] = {{"begin", t.begin},
+                                                     {"start", t.start},
+                                                     {"fixedUpdate", t.fixedUpdate},
+                                                     {"beforePhysics", t.beforePhysics},
+                                                     {"physics", t.physics},
+                                                     {"contacts", t.contacts},
+                                                     {"update", t.update},
+                                                     {"animation", t.animation},
+                                                     {"routines", t.routines},
+                                                     {"end", t.end},
+                                                     {"draw", t.draw},
+                                                     {"total", t.total()}};
     for (const auto& [phase, seconds] : phases)
       line.Add(phase, Milliseconds(seconds));
     line.Close();

@@ -200,10 +200,9 @@ SimServices InstallSimServices(const std::filesystem::path& dataDir, TraceWriter
 
   installed.ads = std::make_shared<SimAdNetworks>(adOptions);
   if (trace != nullptr) {
-    installed.ads->SetObserver(
-        [trace](const SimAdNetworks::Event& event) {
-          trace->Write("ad", [&](TraceLine& line) { AddAdTraceFields(event, line); });
-        });
+    installed.ads->SetObserver([trace](const SimAdNetworks::Event& event) {
+      trace->Write("ad", [&](TraceLine& line) { AddAdTraceFields(event, line); });
+    });
   }
   installed.ads->TickWith(Runtime::Current());
   Services::Set<IBannerAds>(std::make_unique<SimBannerAds>(installed.ads));

@@ -29,11 +29,12 @@ class TraceLine {
   TraceLine& Add(std::string_view key, const std::string& text) {
     return Add(key, std::string_view(text));
   }
-  TraceLine& Add(std::string_view key, const char* text) { return Add(key, std::string_view(text)); }
+  TraceLine& Add(std::string_view key, const char* text) {
+    return Add(key, std::string_view(text));
+  }
   TraceLine& Add(std::string_view key, bool value);
   template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>)
-  TraceLine& Add(std::string_view key, Integer value) {
+  requires(!std::same_as<Integer, bool>) TraceLine& Add(std::string_view key, Integer value) {
     if constexpr (std::is_signed_v<Integer>)
       return AddInteger(key, static_cast<std::int64_t>(value));
     else

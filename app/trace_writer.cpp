@@ -22,12 +22,13 @@ double ShortestDouble(float value) {
 #ifdef __EMSCRIPTEN__
   return std::strtod(ShortestText(value).c_str(), nullptr);
 #else
-  // The same text, made on the stack: the time is written with every event.
+  // The same text, made and read back on the stack (std::from_chars rounds as strtod does
+  // in the C locale, without its cost): the time is written with every frame's events.
   char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
-  if (error != std::errc()) return value;
-  *end = '\0';
-  return std::strtod(text, nullptr);
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  double read = value;
+  if (error == std::errc()) std::from_chars(text, end, read);
+  return read;
 #endif
 }
 
@@ -60,7 +61,8 @@ TraceLine& TraceWriter::BeginLine(std::string_view ev) {
   const int frame = running ? Time::frameCount() : 0;
   const float time = running ? Time::time() : 0.0f;
   // A frame's events share their opening, made at the first of them.
-  if (!openingMade_ || frame != openingFrame_ || std::bit_cast<std::uint32_t>(time) != openingTime_) {
+  if (!openingMade_ || frame != openingFrame_ ||
+      std::bit_cast<std::uint32_t>(time) != openingTime_) {
     opening_.Start();
     opening_.Add("frame", frame).Add("t", ShortestDouble(time));
     openingMade_ = true;

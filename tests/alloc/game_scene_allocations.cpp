@@ -3,8 +3,8 @@
 // strike, hit and puff has been seen). Only frames that make or destroy objects (a ball
 // thrown: a clone of its template, whose animator binds its bones in the next frame and whose
 // body is made at the next physics step, up to two frames later; a ball gone) and the two
-// frames after them may allocate, and with the trace watching, frames that write an event
-// line.
+// frames after them may allocate. With the trace watching, the frames that write events
+// (states, energies, sounds, haptics, balls) allocate nothing either.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -64,8 +64,8 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
   std::optional<Autoplayer> autoplayer;
 
   /// Plays `frames` frames and counts the allocations of the quiet ones: frames in which no
-  /// object was made or destroyed, nor in the two frames before, and, with `trace`, no event
-  /// was written.
+  /// object was made or destroyed, nor in the two frames before; with `trace`, also how many
+  /// of them wrote events.
   void PlayCounting(int frames, const TraceWriter* trace = nullptr) {
     int sinceChange = 3;
     for (int i = 0; i < frames; ++i) {
@@ -75,9 +75,8 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
       sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
       if (sinceChange <= 2) {
         ++changingFrames;
-      } else if (trace && trace->linesWritten() != lines) {
-        ++writingFrames;
       } else {
+        if (trace && trace->linesWritten() != lines) ++writingFrames;
         ++quietFrames;
         quietAllocations += allocated;
         if (allocated) PrintAllocationTraces();
@@ -97,7 +96,7 @@ TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
   EXPECT_GT(quietFrames, 600);
 }
 
-TEST_P(GameSceneFrames, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
+TEST_P(GameSceneFrames, WithTheTraceFramesThatWriteEventsAllocateNothing) {
   TempDir dir("pawstrike-alloc-game-trace");
   TraceWriter trace(dir.path() / "t.jsonl");
   runtime().AddObserver(trace);
@@ -109,8 +108,9 @@ TEST_P(GameSceneFrames, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
   PlayCounting(900, &trace);
   runtime().RemoveObserver(trace);
   EXPECT_GT(writingFrames, 10) << "the fight goes on";
-  EXPECT_GT(quietFrames, 100);
-  EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames without an event";
+  EXPECT_GT(quietFrames, 600);
+  EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames, " << writingFrames
+                                 << " of which wrote events";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, GameSceneFrames,

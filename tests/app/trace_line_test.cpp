@@ -104,13 +104,12 @@ TEST(TraceLineTest, ObjectsFieldsInOrderAndNested) {
     line.Add("begin", 0.001).Add("total", 1.5).Close();
     line.Add("empty", Json::object()).Open("open");
     line.Finish();  // closes what is still open
-    EXPECT_EQ(line.text(),
-              Dumped(Json{{"frame", 12},
-                          {"t", 0.2f},
-                          {"ev", "frame"},
-                          {"ms", {{"begin", 0.001}, {"total", 1.5}}},
-                          {"empty", Json::object()},
-                          {"open", Json::object()}}));
+    EXPECT_EQ(line.text(), Dumped(Json{{"frame", 12},
+                                       {"t", 0.2f},
+                                       {"ev", "frame"},
+                                       {"ms", {{"begin", 0.001}, {"total", 1.5}}},
+                                       {"empty", Json::object()},
+                                       {"open", Json::object()}}));
   }
   // A JSON value of any kind, as the library dumps it.
   const Json values = {{"keys", 3},

@@ -4,7 +4,7 @@
 // thrown: a clone of its template, whose animator binds its bones in the next frame and whose
 // body is made at the next physics step, up to two frames later; a ball gone) and the two
 // frames after them may allocate. With the trace watching, the frames that write events
-// (states, energies, sounds, haptics, balls) allocate nothing either.
+// (states, energies, sounds, haptics, balls, the frame figures) allocate nothing either.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,6 +12,7 @@
 
 #include "app/autoplayer.h"
 #include "app/fight_trace.h"
+#include "app/frame_trace.h"
 #include "app/sound_trace.h"
 #include "app/stage_trace.h"
 #include "app/trace_writer.h"
@@ -103,6 +104,8 @@ TEST_P(GameSceneFrames, WithTheTraceFramesThatWriteEventsAllocateNothing) {
   FightTrace fight(trace, runtime(), physics(), nullptr);
   StageTrace stage(trace, runtime());
   SoundTrace sound(trace, runtime());
+  // The frame figures too, twice a second.
+  FrameTrace figures(trace, runtime(), &physics(), 30);
   Load();
   Step(3600);
   PlayCounting(900, &trace);

@@ -33,6 +33,12 @@ char ShortEscape(unsigned char c) {
   }
 }
 
+template <class Integer>
+void AppendDigits(std::string& text, Integer value) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 }  // namespace
 
 void TraceLine::Start() {
@@ -107,20 +113,12 @@ TraceLine& TraceLine::Add(std::string_view key, bool value) {
   return *this;
 }
 
-TraceLine& TraceLine::AddInteger(std::string_view key, std::int64_t value) {
-  Key(key);
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text_.append(digits, end);
-  return *this;
+void TraceLine::Digits(std::int64_t value) {
+  AppendDigits(text_, value);
 }
 
-TraceLine& TraceLine::AddUnsigned(std::string_view key, std::uint64_t value) {
-  Key(key);
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text_.append(digits, end);
-  return *this;
+void TraceLine::Digits(std::uint64_t value) {
+  AppendDigits(text_, value);
 }
 
 TraceLine& TraceLine::Add(std::string_view key, double value) {
@@ -144,9 +142,9 @@ TraceLine& TraceLine::Add(std::string_view key, const nlohmann::ordered_json& va
     case Type::boolean:
       return Add(key, value.get<bool>());
     case Type::number_integer:
-      return AddInteger(key, value.get<std::int64_t>());
+      return Add(key, value.get<std::int64_t>());
     case Type::number_unsigned:
-      return AddUnsigned(key, value.get<std::uint64_t>());
+      return Add(key, value.get<std::uint64_t>());
     case Type::number_float:
       return Add(key, value.get<double>());
     case Type::object:

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace paw {
 
@@ -35,10 +36,12 @@ class TraceLine {
   TraceLine& Add(std::string_view key, bool value);
   template <std::integral Integer>
   requires(!std::same_as<Integer, bool>) TraceLine& Add(std::string_view key, Integer value) {
+    Key(key);
     if constexpr (std::is_signed_v<Integer>)
-      return AddInteger(key, static_cast<std::int64_t>(value));
+      Digits(static_cast<std::int64_t>(value));
     else
-      return AddUnsigned(key, static_cast<std::uint64_t>(value));
+      Digits(static_cast<std::uint64_t>(value));
+    return *this;
   }
   /// A float is written as the double it converts to, as a JSON value made of it would be.
   TraceLine& Add(std::string_view key, double value);
@@ -51,8 +54,8 @@ class TraceLine {
   TraceLine& Close();
 
  private:
-  TraceLine& AddInteger(std::string_view key, std::int64_t value);
-  TraceLine& AddUnsigned(std::string_view key, std::uint64_t value);
+  void Digits(std::int64_t value);
+  void Digits(std::uint64_t value);
   void Key(std::string_view key);
   void String(std::string_view text);
 

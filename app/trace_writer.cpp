@@ -1,7 +1,6 @@
 // TraceWriter: one JSON object a line, keys in a fixed order so traces diff cleanly.
 #include "app/trace_writer.h"
 
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -30,6 +29,14 @@ double ShortestDouble(float value) {
   if (error == std::errc()) std::from_chars(text, end, read);
   return read;
 #endif
+}
+
+/// The float's bits: the same time is the same opening (the browser's library has no
+/// std::bit_cast).
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
 }  // namespace
@@ -61,13 +68,12 @@ TraceLine& TraceWriter::BeginLine(std::string_view ev) {
   const int frame = running ? Time::frameCount() : 0;
   const float time = running ? Time::time() : 0.0f;
   // A frame's events share their opening, made at the first of them.
-  if (!openingMade_ || frame != openingFrame_ ||
-      std::bit_cast<std::uint32_t>(time) != openingTime_) {
+  if (!openingMade_ || frame != openingFrame_ || BitsOf(time) != openingTime_) {
     opening_.Start();
     opening_.Add("frame", frame).Add("t", ShortestDouble(time));
     openingMade_ = true;
     openingFrame_ = frame;
-    openingTime_ = std::bit_cast<std::uint32_t>(time);
+    openingTime_ = BitsOf(time);
   }
   line.StartFrom(opening_);
   line.Add("ev", ev);

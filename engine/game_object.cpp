@@ -69,6 +69,10 @@ void Destroy(Component& component, float delaySeconds) {
   Runtime::Current().RequestDestroy(component, delaySeconds);
 }
 
+void KeepClonesForReuse(GameObject& original) {
+  Runtime::Current().KeepClonesForReuse(original);
+}
+
 void DontDestroyOnLoad(GameObject& object) {
   Runtime::Current().KeepOnLoad(object);
 }

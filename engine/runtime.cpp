@@ -30,6 +30,7 @@ Runtime::~Runtime() {
   componentIndex_.Clear();
   while (!objects_.empty())
     objects_.pop_back();
+  keptClones_.clear();
   current = nullptr;
 }
 

@@ -53,7 +53,9 @@ class Object {
 };
 
 /// Weak handle to an Object (a game object, transform or component). Tests false after the
-/// target's destruction at the end of the frame in which it was destroyed.
+/// target's destruction at the end of the frame in which it was destroyed, and after the
+/// target has been kept for reuse (a destroyed clone the runtime hands out again as a new
+/// object, with a new id): a Ref knows the life it was given, not the memory.
 ///
 /// Inside Instantiate, a Ref that a component's copy takes from another Ref (copied, assigned
 /// or converted, however the copy is written) counts as a reference of the clone: it ends up
@@ -77,7 +79,11 @@ class Ref {
   }
 
   Ref(const Ref& other)
-      : life_(other.life_), ptr_(other.ptr_), object_(other.object_), cast_(other.cast_) {
+      : life_(other.life_),
+        ptr_(other.ptr_),
+        object_(other.object_),
+        cast_(other.cast_),
+        id_(other.id_) {
     NoteHeld();
   }
   Ref& operator=(const Ref& other) {
@@ -85,6 +91,7 @@ class Ref {
     ptr_ = other.ptr_;
     object_ = other.object_;
     cast_ = other.cast_;
+    id_ = other.id_;
     NoteHeld();
     return *this;
   }
@@ -92,7 +99,8 @@ class Ref {
       : life_(std::move(other.life_)),
         ptr_(other.ptr_),
         object_(other.object_),
-        cast_(other.cast_) {
+        cast_(other.cast_),
+        id_(other.id_) {
     if (detail::CloneInProgress()) detail::NoteRefMovedDuringClone(&other, this);
   }
   Ref& operator=(Ref&& other) noexcept {
@@ -101,6 +109,7 @@ class Ref {
     ptr_ = other.ptr_;
     object_ = other.object_;
     cast_ = other.cast_;
+    id_ = other.id_;
     if (detail::CloneInProgress()) detail::NoteRefMovedDuringClone(&other, this);
     return *this;
   }
@@ -109,7 +118,7 @@ class Ref {
   }
 
   /// The target, or nullptr once it is gone. Valid for the current call only.
-  T* get() const { return life_.expired() ? nullptr : ptr_; }
+  T* get() const { return life_.expired() || object_->id_ != id_ ? nullptr : ptr_; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -124,11 +133,14 @@ class Ref {
     ptr_ = target;
     object_ = target;
     cast_ = &CastTo;
-    if (target) life_ = object_->life_;
+    if (target) {
+      life_ = object_->life_;
+      id_ = object_->id_;
+    }
   }
   void NoteHeld() {
     if (detail::CloneInProgress())
-      detail::NoteRefHeldDuringClone(this, life_.expired() ? nullptr : object_, &Ref::Retarget);
+      detail::NoteRefHeldDuringClone(this, get() ? object_ : nullptr, &Ref::Retarget);
   }
   static T* CastTo(Object* object) { return dynamic_cast<T*>(object); }
   static void Retarget(void* self, Object* clone) {
@@ -137,6 +149,7 @@ class Ref {
     ref->ptr_ = target;
     ref->object_ = target ? clone : nullptr;
     ref->life_ = target ? clone->life_ : std::weak_ptr<char>();
+    ref->id_ = target ? clone->id_ : 0;
   }
 
   std::weak_ptr<char> life_;
@@ -144,6 +157,7 @@ class Ref {
   // The same target as an Object, and the cast back to T: set where T is defined.
   const Object* object_ = nullptr;
   T* (*cast_)(Object*) = nullptr;
+  std::uint64_t id_ = 0;  // the target's id when it was given
 };
 
 }  // namespace paw

@@ -75,6 +75,8 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
       sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
       if (sinceChange <= 2) {
         ++changingFrames;
+        changingAllocations += allocated;
+        if (allocated) PrintAllocationTraces();
       } else if (trace && trace->linesWritten() != lines) {
         ++writingFrames;
       } else {
@@ -86,6 +88,7 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
   }
 
   long quietFrames = 0, quietAllocations = 0, changingFrames = 0, writingFrames = 0;
+  long changingAllocations = 0;
 };
 
 TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
@@ -94,6 +97,7 @@ TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
   PlayCounting(900);
   EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames";
   EXPECT_EQ(changingFrames > 0, GetParam().throws) << "objects come and go in ball stages only";
+  EXPECT_EQ(changingAllocations, 0) << "in " << changingFrames << " frames";
   EXPECT_GT(quietFrames, 600);
 }
 

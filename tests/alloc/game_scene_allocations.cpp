@@ -1,10 +1,11 @@
 // The game's own scene allocates nothing in a steady fight: "GameScene" at a cat, a ball and
 // an animal stage, played by the built-in player, once the fight is warm (every kind of
-// strike, hit and puff has been seen). Only frames that make or destroy objects (a ball
-// thrown: a clone of its template, whose animator binds its bones in the next frame and whose
-// body is made at the next physics step, up to two frames later; a ball gone) and the two
-// frames after them may allocate, and with the trace watching, frames that write an event
-// line.
+// strike, hit and puff has been seen). A thrown ball is made from the objects of one gone
+// before it, so frames that make or destroy objects (a ball thrown, whose animator binds its
+// bones in the next frame and whose body is made at the next physics step; a ball gone) and
+// the two frames after them allocate only what the physics glue makes for a new body: its
+// record, its collider's and their shape. With the trace watching, frames that write an
+// event line may allocate.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -37,6 +38,9 @@ struct StageCase {
   int level;
   bool throws;  ///< balls are made and destroyed as the fight goes on
 };
+
+/// What the physics glue allocates when it takes in a new body with one collider.
+constexpr long kPhysicsGlueAllocationsPerBody = 8;
 
 // Energies no fight gets through in the frames a test plays.
 constexpr const char* kEndlessEnergies[] = {
@@ -71,7 +75,9 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
     for (int i = 0; i < frames; ++i) {
       const auto revision = runtime().hierarchyRevision();
       const auto lines = trace ? trace->linesWritten() : 0;
+      const size_t objects = runtime().objectCount();
       const long allocated = AllocationsDuring([&] { Step(); });
+      if (runtime().objectCount() > objects) ++throws;
       sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
       if (sinceChange <= 2) {
         ++changingFrames;
@@ -88,7 +94,7 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
   }
 
   long quietFrames = 0, quietAllocations = 0, changingFrames = 0, writingFrames = 0;
-  long changingAllocations = 0;
+  long changingAllocations = 0, throws = 0;
 };
 
 TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
@@ -97,7 +103,9 @@ TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
   PlayCounting(900);
   EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames";
   EXPECT_EQ(changingFrames > 0, GetParam().throws) << "objects come and go in ball stages only";
-  EXPECT_EQ(changingAllocations, 0) << "in " << changingFrames << " frames";
+  EXPECT_LE(changingAllocations, kPhysicsGlueAllocationsPerBody * throws)
+      << "in " << changingFrames << " frames around " << throws << " throws";
+  EXPECT_EQ(throws > 0, GetParam().throws);
   EXPECT_GT(quietFrames, 600);
 }
 

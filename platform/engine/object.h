@@ -3,6 +3,7 @@
 // pointer to another object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -23,6 +24,26 @@ void NoteRefHeldDuringClone(void* ref, const Object* target, void (*retarget)(vo
 void NoteRefMovedDuringClone(const void* from, void* to);
 /// The Ref at `ref` is gone.
 void NoteRefGoneDuringClone(const void* ref);
+
+/// Room for the life token of an object (the shared count its Refs watch), taken from and
+/// given back to a list of free blocks, so that the objects of a scene, made again at every
+/// stage load, do not each ask the heap for their token.
+void* TakeLifeBlock(std::size_t size);
+void GiveBackLifeBlock(void* block, std::size_t size);
+
+template <class T>
+struct LifeAllocator {
+  using value_type = T;
+  LifeAllocator() = default;
+  template <class U>
+  LifeAllocator(const LifeAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(TakeLifeBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { GiveBackLifeBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const LifeAllocator<U>&) const {
+    return true;
+  }
+};
 }  // namespace detail
 
 /// Base of everything that can be referenced, looked up and destroyed: game objects,
@@ -48,7 +69,7 @@ class Object {
   static std::uint64_t NextId();
 
   std::uint64_t id_ = NextId();
-  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  std::shared_ptr<char> life_ = std::allocate_shared<char>(detail::LifeAllocator<char>{}, 0);
   bool destroyRequested_ = false;
 };
 

@@ -73,6 +73,8 @@ void Runtime::KeepDyingClones(const std::vector<GameObject*>& dying) {
   std::erase_if(reusingOriginals_,
                 [](const Ref<GameObject>& o) { return !o || o->destroyRequested_; });
   for (GameObject* root : dying) {
+    // A clone inside another kept clone (the batch lists parents first) went with it.
+    if (root->id_ == 0) continue;
     if (root->cloneOf_ == 0 ||
         !std::any_of(reusingOriginals_.begin(), reusingOriginals_.end(),
                      [&](const Ref<GameObject>& o) { return o->instanceId() == root->cloneOf_; }))
@@ -94,7 +96,7 @@ void Runtime::KeepDyingClones(const std::vector<GameObject*>& dying) {
       auto owned =
           std::find_if(objects_.begin(), objects_.end(),
                        [&](const std::unique_ptr<GameObject>& o) { return o.get() == go; });
-      slot->nodes.push_back(std::move(*owned));
+      if (owned != objects_.end()) slot->nodes.push_back(std::move(*owned));
     }
   }
 }

@@ -1,7 +1,8 @@
 // What a stage reload allocates: "GameScene" loaded over a running cat stage, as the game
 // does between stages, once the caches of the first loads are warm. Printed for the figures;
-// the test holds the reload to what it allocates today, so that a change that builds more
-// anew at every load shows.
+// the test holds the reload under a ceiling a little above what it allocates today (10,537:
+// the scene's objects, its screens' widgets, the rigs' looks, soft props and physics records
+// are made anew at every load), so that a change that builds more anew at every load shows.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +24,8 @@ class QuietHaptics final : public IHaptics {
   void Play(HapticPattern) override {}
 };
 
+constexpr long kReloadAllocationCeiling = 11000;
+
 class StageReload : public ::testing::Test, public PhysicsFixture {
  protected:
   void SetUp() override {
@@ -35,7 +38,7 @@ class StageReload : public ::testing::Test, public PhysicsFixture {
   FakeServices fakes;
 };
 
-TEST_F(StageReload, AllocatesNoMoreThanItDid) {
+TEST_F(StageReload, StaysUnderItsAllocationCeiling) {
   for (int i = 0; i < 2; ++i) {
     runtime().LoadSceneNow(kGameSceneName);
     Step(120);
@@ -43,7 +46,7 @@ TEST_F(StageReload, AllocatesNoMoreThanItDid) {
   const long allocated = AllocationsDuring([&] { runtime().LoadSceneNow(kGameSceneName); });
   PrintAllocationTraces();
   std::printf("a reload allocates %ld times\n", allocated);
-  EXPECT_GT(allocated, 0);
+  EXPECT_LE(allocated, kReloadAllocationCeiling);
 }
 
 }  // namespace

@@ -181,6 +181,19 @@ TEST_F(KeptClones, AClassCopiedByHandIsCopiedAfresh) {
   EXPECT_EQ(again.GetComponent<Thrown>()->note, "fresh");
 }
 
+TEST_F(KeptClones, AKeptCloneInsideAnotherGoesWithIt) {
+  GameObject& outer = MakeOriginal();
+  GameObject& inner = MakeOriginal();
+  GameObject& holder = Instantiate(outer);
+  Instantiate(inner, &holder.transform());
+  Destroy(holder);
+  scene.Step();
+  EXPECT_EQ(runtime().keptCloneCount(), 1u) << "one tree, the inner clone within it";
+  GameObject& again = Instantiate(outer);
+  EXPECT_EQ(runtime().keptCloneCount(), 0u) << "it has a child too many to be a copy";
+  EXPECT_EQ(again.transform().childCount(), outer.transform().childCount());
+}
+
 TEST_F(KeptClones, GoWithTheirOriginal) {
   GameObject& original = MakeOriginal();
   Destroy(ThrowAndWear(original));

@@ -8,6 +8,7 @@
 // event line may allocate.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -48,16 +49,21 @@ constexpr const char* kEndlessEnergies[] = {
     "CatGame.animalEnergyBase", "CatGame.animalEnergyMax",    "CatGame.ballEnergyBase",
     "CatGame.ballEnergyMax"};
 
+/// "GameScene" registered to play test level `level`, with frames of 1/60 s.
+void SetUpGameScene(SceneFixture& scene, int level) {
+  Services::Set<IHaptics>(std::make_unique<QuietHaptics>());
+  RegisterGameScene();
+  ASSERT_FALSE(Settings::SetFromText("CommonManager.testLevel", "true"));
+  ASSERT_FALSE(Settings::SetFromText("CommonManager.level", std::to_string(level)));
+  scene.SetFrameDelta(1.0 / 60.0);
+}
+
 class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public PhysicsFixture {
  protected:
   void SetUp() override {
-    Services::Set<IHaptics>(std::make_unique<QuietHaptics>());
-    RegisterGameScene();
-    ASSERT_FALSE(Settings::SetFromText("CommonManager.testLevel", "true"));
-    ASSERT_FALSE(Settings::SetFromText("CommonManager.level", std::to_string(GetParam().level)));
+    SetUpGameScene(*this, GetParam().level);
     for (const char* key : kEndlessEnergies)
       ASSERT_FALSE(Settings::SetFromText(key, "1000000")) << key;
-    SetFrameDelta(1.0 / 60.0);
   }
   void Load() {
     autoplayer.emplace(runtime());
@@ -123,6 +129,29 @@ TEST_P(GameSceneFrames, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
   EXPECT_GT(writingFrames, 10) << "the fight goes on";
   EXPECT_GT(quietFrames, 100);
   EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames without an event";
+}
+
+// A stage reload: "GameScene" loaded over a running cat stage, as the game does between
+// stages, once the caches of the first loads are warm. The figure is printed; the test holds
+// it under a ceiling a little above today's 10,537 (the scene's objects, its screens'
+// widgets, the rigs' looks, soft props and physics records are made anew at every load), so
+// that a change that builds more anew at every load shows.
+constexpr long kReloadAllocationCeiling = 11000;
+
+class StageReload : public ::testing::Test, public PhysicsFixture {
+ protected:
+  void SetUp() override { SetUpGameScene(*this, 1); }
+  FakeServices fakes;
+};
+
+TEST_F(StageReload, StaysUnderItsAllocationCeiling) {
+  for (int i = 0; i < 2; ++i) {
+    runtime().LoadSceneNow(kGameSceneName);
+    Step(120);
+  }
+  const long allocated = AllocationsDuring([&] { runtime().LoadSceneNow(kGameSceneName); });
+  std::printf("a reload allocates %ld times\n", allocated);
+  EXPECT_LE(allocated, kReloadAllocationCeiling);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, GameSceneFrames,

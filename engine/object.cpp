@@ -4,10 +4,31 @@
 #include <mutex>
 #include <new>
 
+#include "engine/block_pool.h"
 #include "engine/clone_context.h"
 #include "platform/engine/object.h"
 
 namespace paw {
+
+void* Object::operator new(std::size_t size) {
+  if (BlockPool* pool = detail::ObjectBlocksOfThisThread()) return pool->Allocate(size);
+  return BlockPool::AllocateUnpooled(size);
+}
+
+void* Object::operator new(std::size_t size, std::align_val_t alignment) {
+  return ::operator new(size, alignment);
+}
+
+void Object::operator delete(void* block, std::size_t size) noexcept {
+  if (BlockPool* pool = detail::ObjectBlocksOfThisThread())
+    pool->Free(block, size);
+  else
+    BlockPool::FreeUnpooled(block);
+}
+
+void Object::operator delete(void* block, std::align_val_t alignment) noexcept {
+  ::operator delete(block, alignment);
+}
 
 std::uint64_t Object::NextId() {
   static std::atomic<std::uint64_t> next{1};
@@ -15,6 +36,11 @@ std::uint64_t Object::NextId() {
 }
 
 namespace detail {
+
+BlockPool*& ObjectBlocksOfThisThread() {
+  static thread_local BlockPool* pool = nullptr;
+  return pool;
+}
 
 namespace {
 thread_local CloneContext* activeClone = nullptr;

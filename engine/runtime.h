@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/clone_context.h"
 #include "engine/component_index.h"
 #include "engine/contact_dispatch.h"
@@ -256,6 +257,9 @@ class Runtime {
     double dueTime;
   };
 
+  // The memory of this run's objects and components; declared first, so it goes last.
+  BlockPool objectBlocks_;
+  BlockPool* previousObjectBlocks_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   // A destroyed clone tree kept for reuse: its objects in the order a copy makes them (each
   // object before its children), owned here until the next clone of its original.

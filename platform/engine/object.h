@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -57,6 +58,13 @@ class Object {
 
   /// Unique for the process; a clone gets a new one.
   std::uint64_t instanceId() const { return id_; }
+
+  // Game objects and components are made and let go by the thousand at every stage load:
+  // on the runtime's thread their memory comes from, and goes back to, the runtime's pool.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void operator delete(void* block, std::align_val_t alignment) noexcept;
   /// True once the runtime has begun destroying the object (end of frame or scene load).
   bool destroyRequested() const { return destroyRequested_; }
 

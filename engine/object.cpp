@@ -1,7 +1,6 @@
 // Object identities and the bookkeeping that lets Instantiate retarget copied Refs.
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <new>
 
 #include "engine/block_pool.h"
@@ -11,8 +10,7 @@
 namespace paw {
 
 void* Object::operator new(std::size_t size) {
-  if (BlockPool* pool = detail::ObjectBlocksOfThisThread()) return pool->Allocate(size);
-  return BlockPool::AllocateUnpooled(size);
+  return detail::TakeObjectBlock(size);
 }
 
 void* Object::operator new(std::size_t size, std::align_val_t alignment) {
@@ -20,10 +18,7 @@ void* Object::operator new(std::size_t size, std::align_val_t alignment) {
 }
 
 void Object::operator delete(void* block, std::size_t size) noexcept {
-  if (BlockPool* pool = detail::ObjectBlocksOfThisThread())
-    pool->Free(block, size);
-  else
-    BlockPool::FreeUnpooled(block);
+  detail::GiveBackObjectBlock(block, size);
 }
 
 void Object::operator delete(void* block, std::align_val_t alignment) noexcept {
@@ -42,55 +37,21 @@ BlockPool*& ObjectBlocksOfThisThread() {
   return pool;
 }
 
+void* TakeObjectBlock(std::size_t size) {
+  if (BlockPool* pool = ObjectBlocksOfThisThread()) return pool->Allocate(size);
+  return BlockPool::AllocateUnpooled(size);
+}
+
+void GiveBackObjectBlock(void* block, std::size_t size) noexcept {
+  if (BlockPool* pool = ObjectBlocksOfThisThread())
+    pool->Free(block, size);
+  else
+    BlockPool::FreeUnpooled(block);
+}
+
 namespace {
 thread_local CloneContext* activeClone = nullptr;
-
-// The free life blocks: one size (a shared count with its char), handed out from chunks that
-// live as long as the process. Objects are made on any thread (tests of callbacks from
-// several threads), hence the lock.
-constexpr std::size_t kLifeBlockSize = 32;
-constexpr std::size_t kLifeBlocksPerChunk = 512;
-union FreeLifeBlock {
-  FreeLifeBlock* next;
-  alignas(std::max_align_t) unsigned char room[kLifeBlockSize];
-};
-struct LifeBlocks {
-  std::mutex lock;
-  FreeLifeBlock* free = nullptr;
-  FreeLifeBlock* chunks = nullptr;  // each chunk's first block links the chunks
-};
-LifeBlocks& lifeBlocks() {
-  static LifeBlocks* blocks = new LifeBlocks;  // never destroyed: tokens outlive statics
-  return *blocks;
-}
 }  // namespace
-
-void* TakeLifeBlock(std::size_t size) {
-  if (size > sizeof(FreeLifeBlock)) return ::operator new(size);
-  LifeBlocks& blocks = lifeBlocks();
-  std::lock_guard<std::mutex> hold(blocks.lock);
-  if (!blocks.free) {
-    auto* chunk = new FreeLifeBlock[kLifeBlocksPerChunk];
-    chunk[0].next = blocks.chunks;
-    blocks.chunks = chunk;
-    for (std::size_t i = kLifeBlocksPerChunk - 1; i >= 1; --i) {
-      chunk[i].next = blocks.free;
-      blocks.free = &chunk[i];
-    }
-  }
-  FreeLifeBlock* block = blocks.free;
-  blocks.free = block->next;
-  return block;
-}
-
-void GiveBackLifeBlock(void* block, std::size_t size) {
-  if (size > sizeof(FreeLifeBlock)) return ::operator delete(block);
-  LifeBlocks& blocks = lifeBlocks();
-  std::lock_guard<std::mutex> hold(blocks.lock);
-  auto* freed = static_cast<FreeLifeBlock*>(block);
-  freed->next = blocks.free;
-  blocks.free = freed;
-}
 
 CloneContext::Active::Active(CloneContext& context) : previous_(activeClone) {
   activeClone = &context;

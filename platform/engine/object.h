@@ -26,20 +26,20 @@ void NoteRefMovedDuringClone(const void* from, void* to);
 /// The Ref at `ref` is gone.
 void NoteRefGoneDuringClone(const void* ref);
 
-/// Room for the life token of an object (the shared count its Refs watch), taken from and
-/// given back to a list of free blocks, so that the objects of a scene, made again at every
-/// stage load, do not each ask the heap for their token.
-void* TakeLifeBlock(std::size_t size);
-void GiveBackLifeBlock(void* block, std::size_t size);
+/// Memory for an object, or for its life token (the shared count its Refs watch): from the
+/// current runtime's pool on its thread, else the heap (see Object::operator new).
+void* TakeObjectBlock(std::size_t size);
+void GiveBackObjectBlock(void* block, std::size_t size) noexcept;
 
+/// Gives life tokens their room in the same pool as the objects.
 template <class T>
 struct LifeAllocator {
   using value_type = T;
   LifeAllocator() = default;
   template <class U>
   LifeAllocator(const LifeAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(TakeLifeBlock(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { GiveBackLifeBlock(p, n * sizeof(T)); }
+  T* allocate(std::size_t n) { return static_cast<T*>(TakeObjectBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { GiveBackObjectBlock(p, n * sizeof(T)); }
   template <class U>
   bool operator==(const LifeAllocator<U>&) const {
     return true;

@@ -151,6 +151,7 @@ TEST_F(StageReload, StaysUnderItsAllocationCeiling) {
     Step(120);
   }
   const long allocated = AllocationsDuring([&] { runtime().LoadSceneNow(kGameSceneName); });
+  PrintAllocationTraces();  // where, with PAW_ALLOC_TRACES set
   std::printf("a reload allocates %ld times\n", allocated);
   EXPECT_LE(allocated, kReloadAllocationCeiling);
 }

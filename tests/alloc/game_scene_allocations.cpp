@@ -133,11 +133,11 @@ TEST_P(GameSceneFrames, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
 
 // A stage reload: "GameScene" loaded over a running cat stage, as the game does between
 // stages, once the caches of the first loads are warm. The figure is printed; the test holds
-// it under a ceiling a little above today's 7,478 (the scene is built anew at every load: its
+// it under a ceiling a little above today's 6,622 (the scene is built anew at every load: its
 // objects take the old ones' memory, but their names and lists, the rigs' meshes, the soft
 // props and the physics records are made again), so that a change that builds more anew at
 // every load shows.
-constexpr long kReloadAllocationCeiling = 8000;
+constexpr long kReloadAllocationCeiling = 7000;
 
 class StageReload : public ::testing::Test, public PhysicsFixture {
  protected:

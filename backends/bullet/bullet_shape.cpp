@@ -465,15 +465,28 @@ btCollisionShape* BulletShape::Make(const Collider& collider, bool moving) {
   return owned_.back().get();
 }
 
+namespace {
+// A lone collider on the body's own object, with no offset: its shape is the body's.
+bool IsLone(const std::vector<Collider*>& colliders, const Transform& bodyTransform) {
+  return colliders.size() == 1 && &colliders[0]->transform() == &bodyTransform &&
+         colliders[0]->center == Vec3{};
+}
+// Shapes made from the collider's values alone (not from a mesh that may change in place).
+bool IsPrimitive(ColliderKind kind) {
+  return kind == ColliderKind::Box || kind == ColliderKind::Sphere || kind == ColliderKind::Capsule;
+}
+}  // namespace
+
 std::unique_ptr<BulletShape> BulletShape::ForBody(const std::vector<Collider*>& colliders,
                                                   const Transform& bodyTransform) {
   std::unique_ptr<BulletShape> result(new BulletShape);
   BulletShape& s = *result;
-  const bool lone = colliders.size() == 1 && &colliders[0]->transform() == &bodyTransform &&
-                    colliders[0]->center == Vec3{};
-  if (lone) {
+  if (IsLone(colliders, bodyTransform)) {
     s.root_ = s.Make(*colliders[0], true);
-    if (s.root_) return result;
+    if (s.root_) {
+      if (IsPrimitive(colliders[0]->kind())) s.loneKey_ = ShapeKey::Of(*colliders[0]);
+      return result;
+    }
   }
   if (colliders.empty()) {
     s.owned_.push_back(std::make_unique<btEmptyShape>());
@@ -500,6 +513,12 @@ std::unique_ptr<BulletShape> BulletShape::ForBody(const std::vector<Collider*>& 
   s.compound_ = true;
   s.owned_.push_back(std::move(compound));
   return result;
+}
+
+bool BulletShape::Fits(const std::vector<Collider*>& colliders,
+                       const Transform& bodyTransform) const {
+  return loneKey_.kind != 0 && IsLone(colliders, bodyTransform) &&
+         loneKey_.Matches(*colliders[0], colliders[0]->kind());
 }
 
 std::unique_ptr<BulletShape> BulletShape::ForStatic(const Collider& collider, btTransform& pose) {

@@ -58,6 +58,10 @@ class BulletShape {
   /// The world pose a static collider's object must have for its shape.
   static btTransform StaticPose(const Collider& collider);
 
+  /// Whether ForBody(colliders, bodyTransform) would make this very shape again, so that it
+  /// can stand: a lone box, sphere or capsule built from equal values.
+  bool Fits(const std::vector<Collider*>& colliders, const Transform& bodyTransform) const;
+
   BulletShape(const BulletShape&) = delete;
   BulletShape& operator=(const BulletShape&) = delete;
   ~BulletShape();
@@ -112,6 +116,8 @@ class BulletShape {
   std::vector<int> subtreeOf_;         // per node: the subtree header it roots, or -1
   std::vector<std::uint64_t> marked_;  // one bit per node
   int firstMarkedWord_ = 0, lastMarkedWord_ = -1;
+  // What a lone box, sphere or capsule of a body was built from; no kind for other shapes.
+  ShapeKey loneKey_;
   const Mesh* builtFrom_ = nullptr;
   std::uint64_t builtLayout_ = 0;
   btCollisionShape* root_ = nullptr;

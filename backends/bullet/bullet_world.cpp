@@ -13,24 +13,11 @@ const Runtime* CurrentRuntime() {
   return Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
 }
 
-template <class Record, class T>
-Record* Register(std::vector<std::unique_ptr<Record>>& records,
-                 std::unordered_map<const T*, Record*>& index, T& component) {
-  if (index.count(&component)) return nullptr;
-  auto rec = std::make_unique<Record>();
-  rec->indexKey = &component;
-  index[&component] = rec.get();
-  records.push_back(std::move(rec));
-  return records.back().get();
-}
-
-template <class Record, class T>
-void MarkRemoved(std::unordered_map<const T*, Record*>& index, const T& component,
-                 WorldRecords& records) {
-  auto it = index.find(&component);
-  if (it == index.end()) return;
-  it->second->removed = true;
-  index.erase(it);
+template <class T, class Record>
+void MarkRemoved(RecordList<T, Record>& list, const T& component, WorldRecords& records) {
+  Record* rec = list.Unindex(component);
+  if (!rec) return;
+  rec->removed = true;
   records.needsPurge = true;
   records.membersChanged = true;
 }
@@ -54,14 +41,21 @@ BulletWorld::~BulletWorld() {
   components_.RemoveAll();
   records_.colliders.clear();
   records_.bodies.clear();
+  ReleaseSpareRecords();
   world_.reset();
+}
+
+void BulletWorld::ReleaseSpareRecords() {
+  records_.joints.ForgetSpares();
+  records_.colliders.ForgetSpares();
+  records_.bodies.ForgetSpares();
 }
 
 // ---------------------------------------------------------------- registration
 
 void BulletWorld::Add(Rigidbody& rb) {
   if (locked_) return Defer(MemberKind::Body, rb);
-  if (auto* rec = Register(records_.bodies, records_.bodyIndex, rb)) {
+  if (auto* rec = records_.bodies.Add(rb)) {
     rec->rb = Ref<Rigidbody>(&rb);
     rec->objectOwner.body = rec;
     records_.membersChanged = records_.collidersRegrouped = true;
@@ -70,7 +64,7 @@ void BulletWorld::Add(Rigidbody& rb) {
 
 void BulletWorld::Add(Collider& collider) {
   if (locked_) return Defer(MemberKind::Collider, collider);
-  if (auto* rec = Register(records_.colliders, records_.colliderIndex, collider)) {
+  if (auto* rec = records_.colliders.Add(collider)) {
     rec->order = records_.nextColliderOrder++;
     rec->kind = collider.kind();
     rec->collider = Ref<Collider>(&collider);
@@ -81,7 +75,7 @@ void BulletWorld::Add(Collider& collider) {
 
 void BulletWorld::Add(Joint& joint) {
   if (locked_) return Defer(MemberKind::Joint, joint);
-  if (auto* rec = Register(records_.joints, records_.jointIndex, joint)) {
+  if (auto* rec = records_.joints.Add(joint)) {
     rec->joint = Ref<Joint>(&joint);
     rec->kind = joint.kind();
     records_.membersChanged = true;
@@ -114,17 +108,17 @@ void BulletWorld::ForgetDeferred(const Component& component) {
 
 void BulletWorld::Remove(Rigidbody& rb) {
   ForgetDeferred(rb);
-  MarkRemoved(records_.bodyIndex, rb, records_);
+  MarkRemoved(records_.bodies, rb, records_);
 }
 
 void BulletWorld::Remove(Collider& collider) {
   ForgetDeferred(collider);
-  MarkRemoved(records_.colliderIndex, collider, records_);
+  MarkRemoved(records_.colliders, collider, records_);
 }
 
 void BulletWorld::Remove(Joint& joint) {
   ForgetDeferred(joint);
-  MarkRemoved(records_.jointIndex, joint, records_);
+  MarkRemoved(records_.joints, joint, records_);
 }
 
 void BulletWorld::MoveLiveComponentsTo(BulletWorld& next) {
@@ -261,8 +255,8 @@ size_t BulletWorld::awakeBodyCount() const {
 }
 
 bool BulletWorld::IsAwake(const Rigidbody& body) const {
-  const auto it = records_.bodyIndex.find(&body);
-  return it != records_.bodyIndex.end() && it->second->inWorld && it->second->body->isActive();
+  const BodyRecord* rec = records_.bodies.Find(&body);
+  return rec && rec->inWorld && rec->body->isActive();
 }
 
 std::uint64_t BulletWorld::PoseHash() const {

@@ -74,6 +74,11 @@ class BulletWorld final : public IPhysicsWorld {
   size_t awakeBodyCount() const;
   /// Whether `body` is in the world and awake; false for a sleeping or unknown body.
   bool IsAwake(const Rigidbody& body) const;
+  /// Records of bodies gone, kept with their Bullet bodies and shapes for the next bodies.
+  size_t spareBodyCount() const { return records_.bodies.spareCount(); }
+  /// Lets go of what gone bodies, colliders and joints left for the next ones: the memory
+  /// goes back to the heap, and the next ones are made new.
+  void ReleaseSpareRecords();
 
  private:
   enum class MemberKind { Body, Collider, Joint };

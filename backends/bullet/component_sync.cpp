@@ -186,6 +186,18 @@ void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {
 
 // ---------------------------------------------------------------- bodies
 
+namespace {
+/// A Bullet body as a new one starts, in the memory of `kept` (a body gone, out of every
+/// world) if there is one: made anew in place, it holds nothing of its former life.
+std::unique_ptr<btRigidBody> NewBody(std::unique_ptr<btRigidBody> kept) {
+  const btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
+  if (!kept) return std::make_unique<btRigidBody>(info);
+  btRigidBody* at = kept.release();
+  at->~btRigidBody();
+  return std::unique_ptr<btRigidBody>(new (at) btRigidBody(info));
+}
+}  // namespace
+
 void ComponentSync::AddBodyToWorld(BodyRecord& rec) {
   // Kinematic bodies and bodies without colliders are added like Bullet's static ones;
   // the layer filter decides the rest.
@@ -203,13 +215,20 @@ void ComponentSync::RemoveBodyFromWorld(BodyRecord& rec) {
 void ComponentSync::RebuildShape(BodyRecord& rec) {
   const bool wasIn = rec.inWorld;
   if (wasIn) RemoveBodyFromWorld(rec);
-  std::vector<Collider*> list;
-  list.reserve(rec.colliders.size());
+  colliderList_.clear();
   for (ColliderRecord* c : rec.colliders)
-    list.push_back(c->collider.get());
-  auto shape = BulletShape::ForBody(list, rec.rb->transform());
-  rec.body->setCollisionShape(shape->shape());
-  rec.shape = std::move(shape);
+    colliderList_.push_back(c->collider.get());
+  // A shape that is what a new one would be stands: the body's own, or the one the body
+  // gone before it left.
+  const Transform& t = rec.rb->transform();
+  if (!(rec.shape && rec.shape->Fits(colliderList_, t))) {
+    if (rec.keptShape && rec.keptShape->Fits(colliderList_, t))
+      rec.shape = std::move(rec.keptShape);
+    else
+      rec.shape = BulletShape::ForBody(colliderList_, t);
+  }
+  rec.keptShape.reset();
+  rec.body->setCollisionShape(rec.shape->shape());
   rec.shapeDirty = false;
   rec.mass = -1;  // mass properties follow the new shape
   if (wasIn) AddBodyToWorld(rec);
@@ -323,8 +342,7 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
     if (!rec.body) {
       const Vec3 p = t.position();
       const Quat q = t.rotation();
-      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
-      rec.body = std::make_unique<btRigidBody>(info);
+      rec.body = NewBody(std::move(rec.keptBody));
       rec.body->setUserPointer(&rec.objectOwner);
       const btTransform pose(ToBt(q.normalized()), ToBt(p));
       rec.body->setWorldTransform(pose);
@@ -438,16 +456,10 @@ void ComponentSync::Purge() {
       records_.staticsChanged = true;
     }
   }
-  std::erase_if(records_.colliders, [this](const std::unique_ptr<ColliderRecord>& c) {
-    if (c->removed) WorldRecords::Unindex(records_.colliderIndex, *c);
-    return c->removed;
-  });
+  records_.colliders.Retire([](const ColliderRecord& c) { return c.removed; });
   for (auto& b : records_.bodies)
     if (b->removed && b->inWorld) RemoveBodyFromWorld(*b);
-  std::erase_if(records_.bodies, [this](const std::unique_ptr<BodyRecord>& b) {
-    if (b->removed) WorldRecords::Unindex(records_.bodyIndex, *b);
-    return b->removed;
-  });
+  records_.bodies.Retire([](const BodyRecord& b) { return b.removed; });
 }
 
 void ComponentSync::RemoveAll() {

@@ -7,6 +7,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 #include "backends/bullet/collision_matrix.h"
 #include "backends/bullet/world_records.h"
 
@@ -37,7 +39,8 @@ class ComponentSync {
   /// process has not built before (a scene has just loaded), for their first placement to
   /// take: the first step builds no tree.
   void PrepareStaticMeshes();
-  /// Takes removed colliders and bodies out of Bullet and forgets them.
+  /// Takes removed colliders and bodies out of Bullet and sets their records aside for the
+  /// ones that come next.
   void Purge();
   /// Takes every object out of the world (the world is going away).
   void RemoveAll();
@@ -57,6 +60,8 @@ class ComponentSync {
   btDiscreteDynamicsWorld& world_;
   WorldRecords& records_;
   const CollisionMatrix& matrix_;
+  // The colliders of a body whose shape is built, kept from build to build.
+  std::vector<Collider*> colliderList_;
 };
 
 }  // namespace paw

@@ -240,10 +240,7 @@ void JointSync::Purge() {
     const bool bodyGone = (j->a && j->a->removed) || (j->b && j->b->removed);
     if ((j->removed || bodyGone) && j->constraint) DropConstraint(*j);
   }
-  std::erase_if(records_.joints, [this](const std::unique_ptr<JointRecord>& j) {
-    if (j->removed) WorldRecords::Unindex(records_.jointIndex, *j);
-    return j->removed;
-  });
+  records_.joints.Retire([](const JointRecord& j) { return j.removed; });
 }
 
 void JointSync::RemoveAll() {

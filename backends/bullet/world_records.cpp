@@ -1,7 +1,19 @@
-// WorldRecords: from a Bullet collision object back to the collider it stands for.
+// WorldRecords: records made ready for the next component, and from a Bullet collision object
+// back to the collider it stands for.
 #include "backends/bullet/world_records.h"
 
 namespace paw {
+
+void BodyRecord::Reset() {
+  std::unique_ptr<btRigidBody> oldBody = std::move(body ? body : keptBody);
+  std::unique_ptr<BulletShape> oldShape = std::move(shape ? shape : keptShape);
+  std::vector<ColliderRecord*> list = std::move(colliders);
+  *this = BodyRecord{};
+  keptBody = std::move(oldBody);
+  keptShape = std::move(oldShape);
+  colliders = std::move(list);
+  colliders.clear();
+}
 
 void WorldRecords::MarkDeadRecords() {
   auto mark = [this](auto& records, auto alive) {

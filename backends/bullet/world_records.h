@@ -27,6 +27,11 @@ struct CollisionObjectOwner {
 };
 
 struct BodyRecord {
+  /// Makes this the record of a new body: a record of a body gone is kept for the next one,
+  /// with its Bullet body (made anew in place), its shape (used again if it is the shape the
+  /// next body needs) and the room of its collider list.
+  void Reset();
+
   Ref<Rigidbody> rb;
   const Rigidbody* indexKey = nullptr;  // in the index, also once the component is gone
   std::unique_ptr<btRigidBody> body;
@@ -51,9 +56,14 @@ struct BodyRecord {
   bool moved = false;
   /// Asleep after the last step (its write-back is skipped while it sleeps on).
   bool asleep = false;
+  /// What the body gone before left: out of every world, taken when this body is made.
+  std::unique_ptr<btRigidBody> keptBody;
+  std::unique_ptr<BulletShape> keptShape;
 };
 
 struct ColliderRecord {
+  void Reset() { *this = ColliderRecord{}; }
+
   Ref<Collider> collider;
   const Collider* indexKey = nullptr;
   /// Colliders are numbered as they come; the lower number is side A of a contact.
@@ -84,6 +94,8 @@ struct ColliderRecord {
 };
 
 struct JointRecord {
+  void Reset() { *this = JointRecord{}; }
+
   Ref<Joint> joint;
   const Joint* indexKey = nullptr;
   JointKind kind = JointKind::Fixed;
@@ -104,14 +116,108 @@ struct JointRecord {
   BodyRecord* connectedBody = nullptr;
 };
 
-/// Every record of one world, in the order the components came.
+/// The records of one kind of component, in the order the components came, indexed by
+/// component. Records and index entries of components gone are kept for the components
+/// that come next, so that a body thrown after another has gone allocates nothing.
+template <class Key, class Record>
+class RecordList {
+ public:
+  using Records = std::vector<std::unique_ptr<Record>>;
+
+  /// A new record for `component` at the end, or null if it has one.
+  Record* Add(const Key& component);
+  /// The record of `component`, or null.
+  Record* Find(const Key* component) const {
+    if (!component) return nullptr;
+    auto it = index_.find(component);
+    return it == index_.end() ? nullptr : it->second;
+  }
+  /// Takes `component` out of the index (its record waits, marked, for Retire).
+  Record* Unindex(const Key& component);
+  /// Keeps the records `gone` says, in order, and sets the others aside for reuse.
+  template <class Gone>
+  void Retire(Gone gone);
+  /// Lets every record and index entry set aside go (their Bullet objects are out of every
+  /// world).
+  void ForgetSpares() {
+    spares_.clear();
+    spareNodes_.clear();
+  }
+  size_t spareCount() const { return spares_.size(); }
+
+  auto begin() { return records_.begin(); }
+  auto end() { return records_.end(); }
+  auto begin() const { return records_.begin(); }
+  auto end() const { return records_.end(); }
+  size_t size() const { return records_.size(); }
+  void clear() { records_.clear(); }
+
+ private:
+  using Index = std::unordered_map<const Key*, Record*>;
+  Records records_;
+  Records spares_;
+  Index index_;
+  std::vector<typename Index::node_type> spareNodes_;
+};
+
+template <class Key, class Record>
+Record* RecordList<Key, Record>::Add(const Key& component) {
+  if (index_.count(&component)) return nullptr;
+  std::unique_ptr<Record> rec;
+  if (spares_.empty()) {
+    rec = std::make_unique<Record>();
+  } else {
+    rec = std::move(spares_.back());
+    spares_.pop_back();
+  }
+  rec->indexKey = &component;
+  if (spareNodes_.empty()) {
+    index_.emplace(&component, rec.get());
+  } else {
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = &component;
+    node.mapped() = rec.get();
+    index_.insert(std::move(node));
+  }
+  records_.push_back(std::move(rec));
+  return records_.back().get();
+}
+
+template <class Key, class Record>
+Record* RecordList<Key, Record>::Unindex(const Key& component) {
+  auto it = index_.find(&component);
+  if (it == index_.end()) return nullptr;
+  Record* rec = it->second;
+  spareNodes_.push_back(index_.extract(it));
+  return rec;
+}
+
+template <class Key, class Record>
+template <class Gone>
+void RecordList<Key, Record>::Retire(Gone gone) {
+  size_t kept = 0;
+  for (size_t i = 0; i < records_.size(); ++i) {
+    std::unique_ptr<Record>& rec = records_[i];
+    if (!gone(*rec)) {
+      if (kept != i) records_[kept] = std::move(rec);
+      ++kept;
+      continue;
+    }
+    // Out of the index unless its key already names a newer record.
+    if (auto it = index_.find(rec->indexKey); it != index_.end() && it->second == rec.get())
+      spareNodes_.push_back(index_.extract(it));
+    rec->Reset();
+    spares_.push_back(std::move(rec));
+  }
+  records_.resize(kept);
+}
+
+/// Every record of one world.
 struct WorldRecords {
-  std::vector<std::unique_ptr<BodyRecord>> bodies;
-  std::vector<std::unique_ptr<ColliderRecord>> colliders;
-  std::vector<std::unique_ptr<JointRecord>> joints;
-  std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
-  std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
-  std::unordered_map<const Joint*, JointRecord*> jointIndex;
+  RecordList<Rigidbody, BodyRecord> bodies;
+  RecordList<Collider, ColliderRecord> colliders;
+  RecordList<Joint, JointRecord> joints;
   std::uint64_t nextColliderOrder = 0;
   /// A component came or went since the colliders and joints last looked up their bodies.
   bool membersChanged = true;
@@ -128,18 +234,7 @@ struct WorldRecords {
   /// Marks the records whose components are gone, with or without OnDestroy (a runtime
   /// shutting down destroys without it).
   void MarkDeadRecords();
-  /// Takes a record out of its index unless the key already names a newer record.
-  template <class Key, class Record>
-  static void Unindex(std::unordered_map<const Key*, Record*>& index, const Record& rec) {
-    if (auto it = index.find(rec.indexKey); it != index.end() && it->second == &rec)
-      index.erase(it);
-  }
-
-  BodyRecord* FindBody(const Rigidbody* rb) const {
-    if (!rb) return nullptr;
-    auto it = bodyIndex.find(rb);
-    return it == bodyIndex.end() ? nullptr : it->second;
-  }
+  BodyRecord* FindBody(const Rigidbody* rb) const { return bodies.Find(rb); }
   /// The record of the collider behind child `index` of a Bullet collision object (the
   /// shape child of a compound body), or null.
   static ColliderRecord* ColliderAt(const btCollisionObject& object, int index);

@@ -1,13 +1,16 @@
-// The replaced global operator new of the allocation tests: it counts while asked to, and
-// with PAW_ALLOC_TRACES set keeps where the counted allocations were made.
+// The replaced global operator new of the allocation tests, and the allocation functions
+// handed to Bullet: they count while asked to, and with PAW_ALLOC_TRACES set keep where the
+// counted allocations were made.
 #include "tests/alloc/allocation_counter.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <execinfo.h>
 
 namespace {
@@ -79,7 +82,28 @@ void* Allocate(std::size_t size) {
 namespace paw {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+std::atomic<long> bulletAllocations{0};
 }  // namespace paw
+
+namespace {
+// Bullet's allocator, counted: memory zeroed as Bullet's own default does, so nothing Bullet
+// does changes under the count.
+void* AllocateForBullet(size_t size) {
+  if (counting.load(std::memory_order_relaxed)) {
+    paw::bulletAllocations.fetch_add(1);
+    KeepTrace();
+  }
+  void* p = std::malloc(size ? size : 1);
+  if (p) std::memset(p, 0, size);
+  return p;
+}
+void FreeForBullet(void* p) {
+  std::free(p);
+}
+// Handed over before any test runs; memory Bullet took before is freed the same way.
+[[maybe_unused]] const bool bulletCounted =
+    (btAlignedAllocSetCustom(AllocateForBullet, FreeForBullet), true);
+}  // namespace
 
 void* operator new(std::size_t size) {
   return Allocate(size);

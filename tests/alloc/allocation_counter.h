@@ -1,5 +1,7 @@
 // Allocation counting for the allocation tests: every heap allocation made while `counting`
-// is set adds one to `allocations` (this executable replaces the global operator new).
+// is set adds one to `allocations` (this executable replaces the global operator new), and
+// every one Bullet makes through its own allocator adds one to `bulletAllocations` (the
+// bodies and shapes the physics glue makes with `new`, and Bullet's inner ones).
 #pragma once
 
 #include <atomic>
@@ -8,6 +10,7 @@ namespace paw {
 
 extern std::atomic<bool> counting;
 extern std::atomic<long> allocations;
+extern std::atomic<long> bulletAllocations;
 
 /// With PAW_ALLOC_TRACES set in the environment: prints to standard error where the
 /// allocations counted by the last AllocationsDuring were made (the first few), to find one
@@ -15,14 +18,17 @@ extern std::atomic<long> allocations;
 void PrintAllocationTraces();
 void ForgetAllocationTraces();
 
-/// Heap allocations made while `frames` runs.
+/// Heap allocations made while `frames` runs through operator new; with `bullet`, those
+/// Bullet's allocator made meanwhile.
 template <class F>
-long AllocationsDuring(F&& frames) {
+long AllocationsDuring(F&& frames, long* bullet = nullptr) {
   ForgetAllocationTraces();
   allocations = 0;
+  bulletAllocations = 0;
   counting = true;
   frames();
   counting = false;
+  if (bullet) *bullet = bulletAllocations.load();
   return allocations.load();
 }
 

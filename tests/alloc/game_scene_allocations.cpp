@@ -1,11 +1,13 @@
 // The game's own scene allocates nothing in a steady fight: "GameScene" at a cat, a ball and
 // an animal stage, played by the built-in player, once the fight is warm (every kind of
 // strike, hit and puff has been seen). A thrown ball is made from the objects of one gone
-// before it, so frames that make or destroy objects (a ball thrown, whose animator binds its
-// bones in the next frame and whose body is made at the next physics step; a ball gone) and
-// the two frames after them allocate only what the physics glue makes for a new body: its
-// record, its collider's and their shape. With the trace watching, the frames that write
-// events (states, energies, sounds, haptics, balls, the frame figures) allocate nothing either.
+// before it, and its physics from the records, Bullet body and shape of one gone before it,
+// so frames that make or destroy objects (a ball thrown, whose animator binds its bones in
+// the next frame and whose body is made at the next physics step; a ball gone) and the two
+// frames after them allocate nothing either (Bullet's own allocations inside it are printed,
+// not held: tests/alloc/body_reuse_allocations.cpp holds those of a body given to it). With the
+// trace watching, the frames that write events (states, energies, sounds, haptics, balls, the
+// frame figures) allocate nothing either.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,9 +42,6 @@ struct StageCase {
   int level;
   bool throws;  ///< balls are made and destroyed as the fight goes on
 };
-
-/// What the physics glue allocates when it takes in a new body with one collider.
-constexpr long kPhysicsGlueAllocationsPerBody = 8;
 
 // Energies no fight gets through in the frames a test plays.
 constexpr const char* kEndlessEnergies[] = {
@@ -83,24 +82,27 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
       const auto revision = runtime().hierarchyRevision();
       const auto lines = trace ? trace->linesWritten() : 0;
       const size_t objects = runtime().objectCount();
-      const long allocated = AllocationsDuring([&] { Step(); });
+      long bullet = 0;
+      const long allocated = AllocationsDuring([&] { Step(); }, &bullet);
       if (runtime().objectCount() > objects) ++throws;
       sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
       if (sinceChange <= 2) {
         ++changingFrames;
         changingAllocations += allocated;
-        if (allocated) PrintAllocationTraces();
+        changingBulletAllocations += bullet;
       } else {
         if (trace && trace->linesWritten() != lines) ++writingFrames;
         ++quietFrames;
         quietAllocations += allocated;
-        if (allocated) PrintAllocationTraces();
+        quietBulletAllocations += bullet;
       }
+      if (allocated || bullet) PrintAllocationTraces();
     }
   }
 
   long quietFrames = 0, quietAllocations = 0, changingFrames = 0, writingFrames = 0;
   long changingAllocations = 0, throws = 0;
+  long quietBulletAllocations = 0, changingBulletAllocations = 0;
 };
 
 TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
@@ -109,8 +111,13 @@ TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
   PlayCounting(900);
   EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames";
   EXPECT_EQ(changingFrames > 0, GetParam().throws) << "objects come and go in ball stages only";
-  EXPECT_LE(changingAllocations, kPhysicsGlueAllocationsPerBody * throws)
+  EXPECT_EQ(changingAllocations, 0)
       << "in " << changingFrames << " frames around " << throws << " throws";
+  // Bullet's own, for the record: the broadphase's for each body it is given (a thrown ball,
+  // and one given anew as it is settled), the room its collision algorithms make for pairs
+  // they have not met.
+  std::printf("Bullet allocated %ld times in the frames around %ld throws, %ld in the others\n",
+              changingBulletAllocations, throws, quietBulletAllocations);
   EXPECT_EQ(throws > 0, GetParam().throws);
   EXPECT_GT(quietFrames, 600);
 }

@@ -29,20 +29,20 @@ const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
     entry.revision = mesh->revision();
     mesh->ClearDirtyVertices();
   }
-  entry.used = true;
+  entry.lastSweep = sweeps_;
   return entry;
 }
 
 void GlMeshCache::Sweep() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.used || it->second.mesh.expired()) {
+    if (it->second.mesh.expired() || sweeps_ - it->second.lastSweep >= kKeptSweeps) {
       Free(it->second);
       it = entries_.erase(it);
     } else {
-      it->second.used = false;
       ++it;
     }
   }
+  ++sweeps_;
 }
 
 void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
@@ -53,14 +53,15 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   }
   const auto& vertices = mesh.vertices();
   const auto& normals = mesh.normals();
-  std::vector<float> data;
-  data.reserve(vertices.size() * 6);
+  std::vector<float>& data = scratch_;
+  data.clear();
   for (size_t i = 0; i < vertices.size(); ++i) {
     // A mesh without (enough) normals still draws, lit as if facing up.
     Vec3 n = i < normals.size() ? normals[i] : Vec3::up();
     data.insert(data.end(), {vertices[i].x, vertices[i].y, vertices[i].z, n.x, n.y, n.z});
   }
-  std::vector<GLuint> indices;
+  std::vector<GLuint>& indices = indices_;
+  indices.clear();
   entry.subMeshes.clear();
   const auto count = static_cast<int>(vertices.size());
   for (int s = 0; s < mesh.subMeshCount(); ++s) {

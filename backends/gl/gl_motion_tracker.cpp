@@ -74,12 +74,19 @@ bool GlMotionTracker::Track(const Renderer& renderer, const Mesh& mesh, const Gl
 
 void GlMotionTracker::End() {
   for (auto it = states_.begin(); it != states_.end();) {
-    if (it->second.seen == frame_) {
+    State& s = it->second;
+    if (s.seen == frame_) {
       ++it;
       continue;
     }
-    if (it->second.still) NoteChange(it->second);
-    it = states_.erase(it);
+    // Gone from the picture: what was kept of it is stale. When it comes back it is new.
+    if (s.still) NoteChange(s);
+    s.still = false;
+    s.stillFrames = 0;
+    if (frame_ - s.seen >= kForgetFrames)
+      it = states_.erase(it);
+    else
+      ++it;
   }
 }
 

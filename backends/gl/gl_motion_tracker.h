@@ -26,8 +26,11 @@ class GlMotionTracker {
   void Begin();
   /// Whether `renderer`, drawing `mesh` placed by `model`, stands still this frame.
   bool Track(const Renderer& renderer, const Mesh& mesh, const GlMatrix& model);
-  /// Ends the frame: renderers not tracked in it are forgotten.
+  /// Ends the frame: renderers not tracked in it leave the still ones; those not tracked
+  /// for kForgetFrames are forgotten. Kept that long, a renderer switched off for a moment
+  /// (a puff between hits) costs nothing when it comes back.
   void End();
+  static constexpr std::uint32_t kForgetFrames = 3600;
 
   /// A still renderer that casts shadows changed, went, or one joined them this frame.
   bool stillCastersChanged() const { return castersChanged_; }

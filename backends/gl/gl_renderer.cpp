@@ -85,8 +85,11 @@ void GlRenderer::DrawScene(int width, int height) {
       shadows_->Draw(drawn_, motion_.stillCastersChanged(), *camera,
                      static_cast<float>(width_) / static_cast<float>(height_), *light);
     const View view = ViewOf(*camera, light);
-    viewStillFrames_ = view.key == lastViewKey_ ? viewStillFrames_ + 1 : 0;
-    lastViewKey_ = view.key;
+    // A new stage's view is taken to stand still from its first frame; one that moves then
+    // costs a redraw of the kept picture.
+    viewStillFrames_ = view.cameraKey == lastCameraKey_ ? viewStillFrames_ + 1 : 0;
+    if (motion_.freshPicture()) viewStillFrames_ = GlMotionTracker::kSettleFrames;
+    lastCameraKey_ = view.cameraKey;
     SetFrameUniforms(view);
     const Color& bg = view.background;
     // The kept picture serves once the view has stood still as long as a mesh must.

@@ -87,6 +87,9 @@ class GlRenderer {
     /// (in -1..1 units).
     float focalX = 1, focalY = 1;
     std::uint64_t key = 0;
+    /// Of the camera's view and the picture's size alone: what must stand still before the
+    /// kept picture is worth keeping.
+    std::uint64_t cameraKey = 0;
   };
   /// Everything; only the still opaque meshes (into the kept picture); or what is drawn
   /// over the kept picture: what moves, and what can be seen through.
@@ -106,7 +109,7 @@ class GlRenderer {
   std::unique_ptr<GlEdgeFilter> edgeFilter_;
   std::unique_ptr<GlStillLayer> stillLayer_;
   GlMotionTracker motion_;
-  std::uint64_t lastViewKey_ = 0;
+  std::uint64_t lastCameraKey_ = 0;
   int viewStillFrames_ = 0;
   float smoothedShare_ = 0;
   bool keepStill_ = true;

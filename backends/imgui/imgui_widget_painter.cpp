@@ -134,6 +134,10 @@ ImguiWidgetPainter::~ImguiWidgetPainter() {
   if (previous != context_) ImGui::SetCurrentContext(previous);
 }
 
+void ImguiWidgetPainter::Warm(int width, int height) {
+  Draw(width, height, 1.0f / 60.0f, "-");
+}
+
 ImFont* ImguiWidgetPainter::FontFor(float pixels) const {
   for (auto [size, font] : fonts_)
     if (size >= pixels * 0.95f) return font;

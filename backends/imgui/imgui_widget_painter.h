@@ -27,6 +27,9 @@ class ImguiWidgetPainter {
   /// Draws every widget onto the bound framebuffer of `width` x `height` pixels, and
   /// `overlay` (lines of text for a developer; empty for none) over everything at the top left.
   void Draw(int width, int height, float dt, std::string_view overlay = {});
+  /// Draws a line of text onto the bound framebuffer of `width` x `height`, as every frame
+  /// draws, so that the software renderer makes its shader before the first stage is shown.
+  void Warm(int width, int height);
   /// False when the fallback font is in use.
   bool hasDejaVu() const { return hasDejaVu_; }
 

@@ -6,6 +6,7 @@
 
 #include "backends/gl/gl_api.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -36,6 +37,10 @@ class GlMeshCache {
   const Entry& Get(const std::shared_ptr<Mesh>& mesh);
   /// Ends a frame: frees the buffers of meshes gone, or not asked for in kKeptSweeps sweeps.
   void Sweep();
+  /// Sends interleaved vertices (position and normal, `floats` floats) and `count` indices
+  /// into the buffers of `entry` (made already) and lays out its vertex array.
+  static void Send(const Entry& entry, const float* vertices, std::size_t floats,
+                   const GLuint* indices, std::size_t count);
   /// Sweeps (frames) a mesh not drawn keeps its buffers: a minute at 60 frames a second.
   static constexpr std::uint64_t kKeptSweeps = 3600;
 

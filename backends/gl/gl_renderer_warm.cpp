@@ -3,6 +3,7 @@
 // is drawn that way, which cost the first frame of the game tens of milliseconds. Warm draws
 // a triangle of one pixel each of the frame's ways before the first stage is shown.
 #include <algorithm>
+#include <iterator>
 
 #include "backends/gl/gl_renderer.h"
 
@@ -13,21 +14,12 @@ void GlRenderer::Warm(int width, int height) {
   // A triangle laid out as the mesh cache lays out every mesh: position and normal.
   const float vertices[] = {-1, -1, 0.5f, 0, 0, -1, 1, -1, 0.5f, 0, 0, -1, -1, 1, 0.5f, 0, 0, -1};
   const GLuint indices[] = {0, 1, 2};
-  GLuint vao = 0, vbo = 0, ebo = 0;
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
-  glGenBuffers(1, &ebo);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
-  glBindVertexArray(0);
+  GlMeshCache::Entry triangle;
+  glGenVertexArrays(1, &triangle.vao);
+  glGenBuffers(1, &triangle.vbo);
+  glGenBuffers(1, &triangle.ebo);
+  GlMeshCache::Send(triangle, vertices, std::size(vertices), indices, std::size(indices));
+  const GLuint vao = triangle.vao;
 
   // Only the corner pixel is touched; whatever the warm-up leaves is drawn over by the first
   // frame.
@@ -86,9 +78,9 @@ void GlRenderer::Warm(int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   stillLayer_->RestoreSmoothed(frameFbo_);
 
-  glDeleteBuffers(1, &ebo);
-  glDeleteBuffers(1, &vbo);
-  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &triangle.ebo);
+  glDeleteBuffers(1, &triangle.vbo);
+  glDeleteVertexArrays(1, &triangle.vao);
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);

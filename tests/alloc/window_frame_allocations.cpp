@@ -25,6 +25,7 @@
 namespace paw {
 namespace {
 
+// Haptics that keep nothing (a recording would allocate as it grows).
 class SilentHaptics final : public IHaptics {
  public:
   void Play(HapticPattern) override {}

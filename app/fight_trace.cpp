@@ -2,6 +2,7 @@
 // events.
 #include "app/fight_trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,18 +17,23 @@ FightTrace::FightTrace(TraceWriter& trace, Runtime& runtime, BulletPhysics& phys
                        SdlHaptics* haptics)
     : trace_(trace), runtime_(runtime), physics_(physics), haptics_(haptics) {
   runtime_.AddObserver(*this);
+  // Room for more balls in flight than a stage throws at once: a throw allocates nothing here.
+  balls_.reserve(64);
   // Made after a load, it finds that scene's cats at once.
   OnSceneLoaded(runtime_.activeSceneName());
   jointListener_ = physics_.AddJointBreakListener([this](const Joint& joint) {
     const Rigidbody* other = joint.connectedBody.get();
-    trace_.Write("joint_break", {{"object", joint.gameObject().name},
-                                 {"root", joint.transform().root().gameObject().name},
-                                 {"joint", std::string(joint.TypeName())},
-                                 {"connected", other ? other->gameObject().name : "world"}});
+    trace_.Write("joint_break", [&](TraceLine& line) {
+      line.Add("object", joint.gameObject().name)
+          .Add("root", joint.transform().root().gameObject().name)
+          .Add("joint", joint.TypeName())
+          .Add("connected", other ? std::string_view(other->gameObject().name) : "world");
+    });
   });
   if (haptics_)
     haptics_->SetListener([this](HapticPattern pattern) {
-      trace_.Write("haptic", {{"pattern", std::string(HapticPatternName(pattern))}});
+      trace_.Write("haptic",
+                   [&](TraceLine& line) { line.Add("pattern", HapticPatternName(pattern)); });
     });
 }
 
@@ -42,7 +48,8 @@ void FightTrace::OnSceneLoaded(std::string_view) {
   animals_.clear();
   throwers_.clear();
   balls_.clear();
-  ballsSeen_.clear();
+  templates_.clear();
+  ballsRevision_ = runtime_.hierarchyRevision() - 1;  // looked for at the end of the first frame
   for (Cat* cat : FindObjectsOfType<Cat>(/*includeInactive=*/true))
     cats_.push_back({cat});
   for (Animal* animal : FindObjectsOfType<Animal>(/*includeInactive=*/true))
@@ -51,13 +58,22 @@ void FightTrace::OnSceneLoaded(std::string_view) {
     throwers_.push_back({thrower});
   // The templates are balls too, never thrown ones.
   for (Ball* ball : FindObjectsOfType<Ball>(/*includeInactive=*/true))
-    ballsSeen_.insert(ball->gameObject().instanceId());
+    templates_.push_back(ball->gameObject().instanceId());
+  std::sort(templates_.begin(), templates_.end());
 }
 
 void FightTrace::OnFrameEnd() {
   WatchCats();
   WatchAnimals();
   WatchBalls();
+}
+
+void FightTrace::WriteState(std::string_view object, std::string_view state) {
+  trace_.Write("state", [&](TraceLine& line) { line.Add("object", object).Add("state", state); });
+}
+
+void FightTrace::WriteEnergy(std::string_view object, float energy) {
+  trace_.Write("energy", [&](TraceLine& line) { line.Add("object", object).Add("value", energy); });
 }
 
 void FightTrace::WatchCats() {
@@ -67,11 +83,8 @@ void FightTrace::WatchCats() {
     const bool first = watched.state < 0;
     const int state = static_cast<int>(cat->currentState);
     const std::string& name = cat->gameObject().name;
-    if (first || state != watched.state)
-      trace_.Write("state",
-                   {{"object", name}, {"state", std::string(Cat::StateName(cat->currentState))}});
-    if (first || cat->energy != watched.energy)
-      trace_.Write("energy", {{"object", name}, {"value", cat->energy}});
+    if (first || state != watched.state) WriteState(name, Cat::StateName(cat->currentState));
+    if (first || cat->energy != watched.energy) WriteEnergy(name, cat->energy);
     watched.state = state;
     watched.energy = cat->energy;
   }
@@ -84,14 +97,19 @@ void FightTrace::WatchAnimals() {
     const bool first = watched.state < 0;
     const int state = static_cast<int>(animal->currentState);
     const std::string& name = animal->gameObject().name;
-    if (first || state != watched.state)
-      trace_.Write("state", {{"object", name},
-                             {"state", std::string(Animal::StateName(animal->currentState))}});
-    if (first || animal->energy != watched.energy)
-      trace_.Write("energy", {{"object", name}, {"value", animal->energy}});
+    if (first || state != watched.state) WriteState(name, Animal::StateName(animal->currentState));
+    if (first || animal->energy != watched.energy) WriteEnergy(name, animal->energy);
     watched.state = state;
     watched.energy = animal->energy;
   }
+}
+
+bool FightTrace::Seen(std::uint64_t ball) const {
+  // Ids are never given twice, so a ball gone for good needs no remembering: what is seen is
+  // the templates and the balls still watched.
+  return std::binary_search(templates_.begin(), templates_.end(), ball) ||
+         std::any_of(balls_.begin(), balls_.end(),
+                     [ball](const WatchedBall& watched) { return watched.id == ball; });
 }
 
 void FightTrace::WatchBalls() {
@@ -103,10 +121,15 @@ void FightTrace::WatchBalls() {
     if (const BallManager* t = throwers_[i].thrower.get(); t && throwers_[i].written)
       drop[i] = throwers_[i].energy - t->energy;
 
-  FindObjectsOfType(live_);
-  for (Ball* ball : live_)
-    if (ball->ballManager && ballsSeen_.insert(ball->gameObject().instanceId()).second)
-      balls_.push_back({ball});
+  // A thrown ball is a new object (a clone of its template): the balls are looked for again
+  // only after the hierarchy changed, not in every frame of the fight.
+  if (const std::uint64_t revision = runtime_.hierarchyRevision(); revision != ballsRevision_) {
+    ballsRevision_ = revision;
+    FindObjectsOfType(live_);
+    for (Ball* ball : live_)
+      if (const std::uint64_t id = ball->gameObject().instanceId(); ball->ballManager && !Seen(id))
+        balls_.push_back({ball, id});
+  }
   for (WatchedBall& watched : balls_) {
     const Ball* ball = watched.ball.get();
     if (!ball) continue;
@@ -118,8 +141,9 @@ void FightTrace::WatchBalls() {
       const float speed = body ? body->velocity().magnitude() : 0;
       if (speed > 0 || ball->isDead) {
         const float force = body ? speed * body->mass / Time::fixedDeltaTime() : 0;
-        trace_.Write("ball",
-                     {{"event", "throw"}, {"object", name}, {"template", name}, {"force", force}});
+        trace_.Write("ball", [&](TraceLine& line) {
+          line.Add("event", "throw").Add("object", name).Add("template", name).Add("force", force);
+        });
         watched.thrown = true;
       }
     }
@@ -130,8 +154,9 @@ void FightTrace::WatchBalls() {
           drop[i] -= 1;
           beaten = true;
         }
-      trace_.Write(
-          "ball", {{"event", "settled"}, {"object", name}, {"outcome", beaten ? "beaten" : "hit"}});
+      trace_.Write("ball", [&](TraceLine& line) {
+        line.Add("event", "settled").Add("object", name).Add("outcome", beaten ? "beaten" : "hit");
+      });
       watched.settled = true;
     }
   }
@@ -141,7 +166,7 @@ void FightTrace::WatchBalls() {
     const BallManager* thrower = watched.thrower.get();
     if (!thrower || !thrower->gameObject().activeInHierarchy()) continue;
     if (!watched.written || thrower->energy != watched.energy)
-      trace_.Write("energy", {{"object", thrower->gameObject().name}, {"value", thrower->energy}});
+      WriteEnergy(thrower->gameObject().name, thrower->energy);
     watched.written = true;
     watched.energy = thrower->energy;
   }

@@ -5,12 +5,11 @@
 // (beaten by the cat, or a hit on it). The physics world's joint-break hook gives
 // "joint_break" events and the haptics backend's listener "haptic" events. The fighters
 // are found once per scene load and watched through Refs; thrown balls are new objects,
-// looked for every frame.
+// looked for at the end of every frame in which the hierarchy changed.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "app/trace_writer.h"
@@ -63,20 +62,28 @@ class FightTrace final : public RuntimeObserver {
   // A thrown ball: written once when its throw shows in its speed, once when it is settled.
   struct WatchedBall {
     Ref<Ball> ball;
+    std::uint64_t id = 0;  // its object's
     bool thrown = false;
     bool settled = false;
   };
 
+  void WriteState(std::string_view object, std::string_view state);
+  void WriteEnergy(std::string_view object, float energy);
   void WatchCats();
   void WatchAnimals();
   void WatchBalls();
+  /// Whether the ball of object id `ball` is a template or already watched.
+  bool Seen(std::uint64_t ball) const;
 
   // Every fighter of the scene, active or not, in creation order.
   std::vector<Watched> cats_;
   std::vector<WatchedAnimal> animals_;
   std::vector<WatchedThrower> throwers_;
   std::vector<WatchedBall> balls_;
-  std::unordered_set<std::uint64_t> ballsSeen_;
+  // The balls of the scene as loaded (the templates, never thrown ones), by object id, sorted.
+  std::vector<std::uint64_t> templates_;
+  // The runtime's hierarchy revision when the balls were last looked for.
+  std::uint64_t ballsRevision_ = 0;
   // WatchBalls' lists, kept from frame to frame: each thrower's energy drop, the live balls.
   std::vector<float> drop_;
   std::vector<Ball*> live_;

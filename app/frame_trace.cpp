@@ -2,6 +2,7 @@
 #include "app/frame_trace.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/trace_writer.h"
 #include "platform/settings.h"
@@ -36,23 +37,26 @@ void FrameTrace::OnFrameTimed() {
   if (figures_.framesAdded() < every_) return;
   const FrameFigures::Summary s = figures_.Take();
   const PhaseTimes& t = s.mean;
-  nlohmann::ordered_json ms = {{"begin", Milliseconds(t.begin)},
-                               {"start", Milliseconds(t.start)},
-                               {"fixedUpdate", Milliseconds(t.fixedUpdate)},
-                               {"beforePhysics", Milliseconds(t.beforePhysics)},
-                               {"physics", Milliseconds(t.physics)},
-                               {"contacts", Milliseconds(t.contacts)},
-                               {"update", Milliseconds(t.update)},
-                               {"animation", Milliseconds(t.animation)},
-                               {"routines", Milliseconds(t.routines)},
-                               {"end", Milliseconds(t.end)},
-                               {"draw", Milliseconds(t.draw)},
-                               {"total", Milliseconds(t.total())}};
-  nlohmann::ordered_json fields = {{"frames", s.frames}, {"steps", s.steps}, {"ms", ms}};
-  if (s.allocationsPerFrame) fields["allocationsPerFrame"] = *s.allocationsPerFrame;
-  fields["bodiesAwake"] = s.bodiesAwake;
-  fields["bodies"] = s.bodies;
-  trace_.Write("frame", std::move(fields));
+  trace_.Write("frame", [&](TraceLine& line) {
+    line.Add("frames", s.frames).Add("steps", s.steps).Open("ms");
+    const std::pair<const char*, double> phases[] = {{"begin", t.begin},
+                                                     {"start", t.start},
+                                                     {"fixedUpdate", t.fixedUpdate},
+                                                     {"beforePhysics", t.beforePhysics},
+                                                     {"physics", t.physics},
+                                                     {"contacts", t.contacts},
+                                                     {"update", t.update},
+                                                     {"animation", t.animation},
+                                                     {"routines", t.routines},
+                                                     {"end", t.end},
+                                                     {"draw", t.draw},
+                                                     {"total", t.total()}};
+    for (const auto& [phase, seconds] : phases)
+      line.Add(phase, Milliseconds(seconds));
+    line.Close();
+    if (s.allocationsPerFrame) line.Add("allocationsPerFrame", *s.allocationsPerFrame);
+    line.Add("bodiesAwake", s.bodiesAwake).Add("bodies", s.bodies);
+  });
 }
 
 }  // namespace paw

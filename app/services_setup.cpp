@@ -80,13 +80,12 @@ SimAdNetworks::Options AdOptions() {
   return ads;
 }
 
-nlohmann::ordered_json AdTraceFields(const SimAdNetworks::Event& event) {
-  nlohmann::ordered_json fields{{"network", event.network},
-                                {"kind", event.kind},
-                                {"event", event.event},
-                                {"outcome", event.outcome}};
-  if (!event.unit.empty()) fields["unit"] = event.unit;
-  return fields;
+void AddAdTraceFields(const SimAdNetworks::Event& event, TraceLine& line) {
+  line.Add("network", event.network)
+      .Add("kind", event.kind)
+      .Add("event", event.event)
+      .Add("outcome", event.outcome);
+  if (!event.unit.empty()) line.Add("unit", event.unit);
 }
 
 }  // namespace
@@ -201,8 +200,9 @@ SimServices InstallSimServices(const std::filesystem::path& dataDir, TraceWriter
 
   installed.ads = std::make_shared<SimAdNetworks>(adOptions);
   if (trace != nullptr) {
-    installed.ads->SetObserver(
-        [trace](const SimAdNetworks::Event& event) { trace->Write("ad", AdTraceFields(event)); });
+    installed.ads->SetObserver([trace](const SimAdNetworks::Event& event) {
+      trace->Write("ad", [&](TraceLine& line) { AddAdTraceFields(event, line); });
+    });
   }
   installed.ads->TickWith(Runtime::Current());
   Services::Set<IBannerAds>(std::make_unique<SimBannerAds>(installed.ads));

@@ -8,10 +8,11 @@
 namespace paw {
 
 SoundTrace::SoundTrace(TraceWriter& trace, Runtime& runtime) : runtime_(runtime) {
-  runtime_.PerRun<AudioMixer>().SetListener(
-      [&trace](const AudioClip& clip, const GameObject& object) {
-        trace.Write("sound", {{"sound", clip.name}, {"object", object.name}});
-      });
+  runtime_.PerRun<AudioMixer>().SetListener([&trace](const AudioClip& clip,
+                                                     const GameObject& object) {
+    trace.Write("sound",
+                [&](TraceLine& line) { line.Add("sound", clip.name).Add("object", object.name); });
+  });
 }
 
 SoundTrace::~SoundTrace() {

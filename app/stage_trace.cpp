@@ -87,7 +87,8 @@ void StageTrace::WatchOutcome() {
   if (manager->isStageClear == clear_ && manager->isStageFailed == failed_) return;
   clear_ = manager->isStageClear;
   failed_ = manager->isStageFailed;
-  trace_.Write("outcome", {{"clear", clear_}, {"failed", failed_}});
+  trace_.Write("outcome",
+               [&](TraceLine& line) { line.Add("clear", clear_).Add("failed", failed_); });
 }
 
 void StageTrace::WatchScreen() {
@@ -97,10 +98,11 @@ void StageTrace::WatchScreen() {
   if (shown == screen_.get()) return;
   screen_ = shown;
   if (!shown) return;
-  nlohmann::ordered_json fields = {{"name", shown->name}};
-  if (const std::string_view role = ScreenRole(*screens, shown); !role.empty())
-    fields["ui"] = std::string(role);
-  trace_.Write("screen", std::move(fields));
+  const std::string_view role = ScreenRole(*screens, shown);
+  trace_.Write("screen", [&](TraceLine& line) {
+    line.Add("name", shown->name);
+    if (!role.empty()) line.Add("ui", role);
+  });
 }
 
 void StageTrace::WatchSettling() {
@@ -121,11 +123,13 @@ void StageTrace::WatchSettling() {
   const bool clear = next ? next->activeSelf() : (manager && manager->isStageClear);
   const Text* best = screens->newBestScore.get();
   const bool newBest = best && best->gameObject().activeSelf();
-  trace_.Write("stage_end", {{"clear", clear},
-                             {"gold", gold - goldBefore_},
-                             {"gems", gems - gemsBefore_},
-                             {"score", manager ? manager->score : 0},
-                             {"newBest", newBest}});
+  trace_.Write("stage_end", [&](TraceLine& line) {
+    line.Add("clear", clear)
+        .Add("gold", gold - goldBefore_)
+        .Add("gems", gems - gemsBefore_)
+        .Add("score", manager ? manager->score : 0)
+        .Add("newBest", newBest);
+  });
 }
 
 }  // namespace paw

@@ -2,6 +2,7 @@
 #include "app/trace_writer.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -17,8 +18,27 @@ namespace {
 /// Game time is a float; writing it through its shortest text keeps 0.016666668 from
 /// turning into 0.01666666753590107 in the trace.
 double ShortestDouble(float value) {
+#ifdef __EMSCRIPTEN__
   return std::strtod(ShortestText(value).c_str(), nullptr);
+#else
+  // The same text, made and read back on the stack (std::from_chars rounds as strtod does
+  // in the C locale, without its cost): the time is written with every frame's events.
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  double read = value;
+  if (error == std::errc()) std::from_chars(text, end, read);
+  return read;
+#endif
 }
+
+/// The float's bits: the same time is the same opening (the browser's library has no
+/// std::bit_cast).
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 }  // namespace
 
 TraceWriter::TraceWriter(std::filesystem::path file)
@@ -28,8 +48,9 @@ TraceWriter::TraceWriter(std::filesystem::path file)
                      std::strerror(errno));
   }
   logSink_ = LogSinks::Add([this](LogLevel level, std::string_view message) {
-    Write("log",
-          {{"level", level == LogLevel::Error ? "error" : "info"}, {"msg", std::string(message)}});
+    Write("log", [&](TraceLine& line) {
+      line.Add("level", level == LogLevel::Error ? "error" : "info").Add("msg", message);
+    });
   });
 }
 
@@ -39,21 +60,44 @@ TraceWriter::~TraceWriter() {
   std::fclose(out_);
 }
 
-void TraceWriter::Write(std::string_view ev, nlohmann::ordered_json fields) {
-  if (error_) return;
+TraceLine& TraceWriter::BeginLine(std::string_view ev) {
+  if (linesOpen_ == lines_.size()) lines_.push_back(std::make_unique<TraceLine>());
+  TraceLine& line = *lines_[linesOpen_++];
   // Events before the runtime exists or after it is gone belong to frame 0 at time 0.
-  bool running = Runtime::HasCurrent();
-  nlohmann::ordered_json line;
-  line["frame"] = running ? Time::frameCount() : 0;
-  line["t"] = running ? ShortestDouble(Time::time()) : 0.0;
-  line["ev"] = ev;
-  for (auto& [key, value] : fields.items())
-    line[key] = std::move(value);
-  // Log text from the game may carry any bytes; the trace stays valid UTF-8.
-  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  text += '\n';
+  const bool running = Runtime::HasCurrent();
+  const int frame = running ? Time::frameCount() : 0;
+  const float time = running ? Time::time() : 0.0f;
+  // A frame's events share their opening, made at the first of them.
+  if (!openingMade_ || frame != openingFrame_ || BitsOf(time) != openingTime_) {
+    opening_.Start();
+    opening_.Add("frame", frame).Add("t", ShortestDouble(time));
+    openingMade_ = true;
+    openingFrame_ = frame;
+    openingTime_ = BitsOf(time);
+  }
+  line.StartFrom(opening_);
+  line.Add("ev", ev);
+  return line;
+}
+
+void TraceWriter::EndLine(TraceLine& line) {
+  line.Finish();
+  const std::string_view text = line.text();
+  --linesOpen_;
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) Failed(errno);
   ++linesWritten_;
+}
+
+void TraceWriter::Write(std::string_view ev) {
+  Write(ev, [](TraceLine&) {});
+}
+
+void TraceWriter::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
+  if (error_) return;
+  Write(ev, [&](TraceLine& line) {
+    for (const auto& [key, value] : fields.items())
+      line.Add(key, value);
+  });
 }
 
 void TraceWriter::Flush() {

@@ -9,7 +9,7 @@
 // BM_GameSceneFrame/<level>: one frame of 1/50 s, so exactly one fixed step (level 1: a cat
 // stage; level 3: the penguin). Target: at most 3 times BM_GameSceneRawBulletStep/<level>.
 // BM_GameSceneReload: one load of "GameScene" over a running stage (destroying it, building
-// the new one and waking it). Target: under 20 ms.
+// the new one and waking it). Target: at most 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

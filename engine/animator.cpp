@@ -45,6 +45,13 @@ void Animator::Awake() {
   registered_ = true;
 }
 
+// Signs out at once: a destroyed clone kept for reuse is not destructed, and signs in again
+// when it wakes as a new clone.
+void Animator::OnDestroy() {
+  if (registered_) AnimationSystem::Instance().Remove(*this);
+  registered_ = false;
+}
+
 Animator::~Animator() {
   if (registered_ && Runtime::HasCurrent()) AnimationSystem::Instance().Remove(*this);
 }

@@ -2,9 +2,14 @@
 // Ref is noted by address, and followed as it is moved, reassigned or destroyed; once every
 // clone of the tree exists, the Refs still noted whose target was inside the source tree are
 // pointed at that target's clone. Refs to objects outside the tree stay as they were.
+//
+// The runtime keeps its contexts from clone to clone (one per nesting level: an Awake of a
+// fresh clone may clone again), so that their lists, cleared and refilled, allocate nothing
+// once they have grown to a tree's size.
 #pragma once
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/object.h"
 
@@ -14,10 +19,25 @@ class CloneContext {
  public:
   using Retarget = void (*)(void* ref, Object* clone);
 
-  CloneContext();
-  ~CloneContext();
+  CloneContext() = default;
   CloneContext(const CloneContext&) = delete;
   CloneContext& operator=(const CloneContext&) = delete;
+
+  /// While one lives, its context is the one the copies' Refs report to; the one it replaced
+  /// comes back after it.
+  class Active {
+   public:
+    explicit Active(CloneContext& context);
+    ~Active();
+    Active(const Active&) = delete;
+    Active& operator=(const Active&) = delete;
+
+   private:
+    CloneContext* previous_;
+  };
+
+  /// Forgets the last copy's objects and Refs.
+  void Clear();
 
   /// Records that `clone` stands for `source` in the copy.
   void Map(const Object& source, Object& clone);
@@ -30,19 +50,22 @@ class CloneContext {
   /// The Ref at `ref` holds `target` now, whatever it held before; null forgets it.
   void NoteHeld(void* ref, const Object* target, Retarget retarget);
   void NoteMoved(const void* from, void* to);
-  void NoteGone(const void* ref) { held_.erase(ref); }
+  void NoteGone(const void* ref);
 
   void RetargetCopiedRefs();
 
  private:
   struct Held {
+    const void* ref;
     const Object* target;
     Retarget retarget;
   };
-  CloneContext* previous_;
-  std::unordered_map<const Object*, Object*> clones_;
-  // By the address of the Ref; a Ref is noted once, with what it holds last.
-  std::unordered_map<const void*, Held> held_;
+  std::vector<Held>::iterator FindHeld(const void* ref);
+
+  // Source to clone, in the order mapped (sorted before the Refs are retargeted).
+  std::vector<std::pair<const Object*, Object*>> clones_;
+  // Sorted by the address of the Ref; a Ref is noted once, with what it holds last.
+  std::vector<Held> held_;
   bool copying_ = false;
 };
 

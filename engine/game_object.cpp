@@ -53,6 +53,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject_ = this;
   added.type_ = &added.DynamicType();
+  // Most objects carry two to four components: room for them at once, not one by one.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(component));
   Runtime::Current().OnComponentAttached(added);
 }
@@ -67,6 +69,10 @@ void Destroy(GameObject& object, float delaySeconds) {
 
 void Destroy(Component& component, float delaySeconds) {
   Runtime::Current().RequestDestroy(component, delaySeconds);
+}
+
+void KeepClonesForReuse(GameObject& original) {
+  Runtime::Current().KeepClonesForReuse(original);
 }
 
 void DontDestroyOnLoad(GameObject& object) {

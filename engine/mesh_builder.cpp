@@ -58,7 +58,16 @@ std::shared_ptr<Mesh> MeshBuilder::Box(Vec3 size) {
   return Finish("Box", std::move(vertices), std::move(normals), std::move(triangles));
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Icosphere(float radius, int subdivisions) {
+namespace {
+// The unit icosphere of one subdivision count: its points (which are its normals) and
+// triangles. Worked out once per process and count (subdividing builds a map of every edge),
+// then scaled for each sphere asked for.
+struct UnitIcosphere {
+  std::vector<Vec3> points;
+  std::vector<int> triangles;
+};
+
+UnitIcosphere SubdividedIcosphere(int subdivisions) {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
   std::vector<Vec3> unit{{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                          {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
@@ -86,11 +95,25 @@ std::shared_ptr<Mesh> MeshBuilder::Icosphere(float radius, int subdivisions) {
     }
     tris = std::move(next);
   }
+  return {std::move(unit), std::move(tris)};
+}
+
+const UnitIcosphere& CachedIcosphere(int subdivisions) {
+  // Main thread only, as every mesh is built; entries are never removed, so references stay.
+  static std::map<int, UnitIcosphere> cache;
+  auto it = cache.find(subdivisions);
+  if (it == cache.end()) it = cache.emplace(subdivisions, SubdividedIcosphere(subdivisions)).first;
+  return it->second;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> MeshBuilder::Icosphere(float radius, int subdivisions) {
+  const UnitIcosphere& unit = CachedIcosphere(subdivisions);
   std::vector<Vec3> vertices;
-  vertices.reserve(unit.size());
-  for (Vec3 n : unit)
+  vertices.reserve(unit.points.size());
+  for (Vec3 n : unit.points)
     vertices.push_back(n * radius);
-  return Finish("Icosphere", std::move(vertices), std::move(unit), std::move(tris));
+  return Finish("Icosphere", std::move(vertices), unit.points, unit.triangles);
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int segments) {

@@ -160,14 +160,14 @@ void RoutineRunner::Wake(RoutineSlot& parked, std::uint64_t wait) {
 namespace detail {
 void* AllocateRoutineFrame(std::size_t size) {
   if (Runtime::HasCurrent()) return Runtime::Current().routines().framePool().Allocate(size);
-  return RoutineFramePool::AllocateUnpooled(size);
+  return BlockPool::AllocateUnpooled(size);
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
   if (Runtime::HasCurrent())
     Runtime::Current().routines().framePool().Free(frame, size);
   else
-    RoutineFramePool::FreeUnpooled(frame);
+    BlockPool::FreeUnpooled(frame);
 }
 }  // namespace detail
 

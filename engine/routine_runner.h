@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/routine_frame_pool.h"
+#include "engine/block_pool.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 
@@ -66,7 +66,7 @@ class RoutineRunner {
   /// Slots made so far, in use or kept for reuse.
   size_t slotCount() const { return slots_.size(); }
   /// Where this runner's routine frames come from.
-  RoutineFramePool& framePool() { return framePool_; }
+  BlockPool& framePool() { return framePool_; }
 
   /// Parks `waiting` until `target` ends; used by the awaiters.
   static void Wait(detail::RoutineSlot& waiting, detail::RoutineSlot& target);
@@ -83,7 +83,7 @@ class RoutineRunner {
   void Compact();
 
   // Declared first so that it outlives the frames the runner still destroys.
-  RoutineFramePool framePool_;
+  BlockPool framePool_;
   /// Every slot made, for the runner's life: handles hold them weakly.
   std::vector<std::shared_ptr<detail::RoutineSlot>> slots_;
   /// The slots of started routines, in start order (the resume order).

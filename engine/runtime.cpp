@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace paw {
 
@@ -16,6 +17,7 @@ Runtime* current = nullptr;
 Runtime::Runtime() {
   assert(!current && "one Runtime at a time");
   current = this;
+  previousObjectBlocks_ = std::exchange(detail::ObjectBlocksOfThisThread(), &objectBlocks_);
 }
 
 Runtime::~Runtime() {
@@ -30,6 +32,9 @@ Runtime::~Runtime() {
   componentIndex_.Clear();
   while (!objects_.empty())
     objects_.pop_back();
+  keptClones_.clear();
+  // What dies after this (the per-run subsystems' objects) goes back to the heap.
+  detail::ObjectBlocksOfThisThread() = previousObjectBlocks_;
   current = nullptr;
 }
 

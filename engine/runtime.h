@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/block_pool.h"
+#include "engine/clone_context.h"
 #include "engine/component_index.h"
 #include "engine/contact_dispatch.h"
 #include "engine/main_thread_queue.h"
@@ -162,6 +164,13 @@ class Runtime {
   // What the platform facades call.
   GameObject& CreateObject(std::string name, Transform* parent);
   GameObject& CloneTree(const GameObject& original, Transform* parent);
+  /// From now on the destroyed clones of `original` are kept, and its later clones are made
+  /// from them: the same objects and components reset to a copy of `original`, with new ids
+  /// and in creation order as new ones, so that a clone made again and again allocates
+  /// nothing. Until `original` is destroyed.
+  void KeepClonesForReuse(GameObject& original);
+  /// Clone trees destroyed and kept for reuse, waiting for their next clone.
+  size_t keptCloneCount() const;
   void RequestDestroy(Object& target, float delaySeconds);
   void KeepOnLoad(GameObject& object);
   void RequestLoad(std::string_view name);
@@ -227,6 +236,16 @@ class Runtime {
   /// subtree, roots in creation order.
   std::vector<GameObject*> SceneObjects(bool kept) const;
   void DestroyComponentNow(Component& component);
+  /// Takes the dying clone trees whose original keeps its clones out of `dying`'s objects
+  /// into keptClones_, and drops the kept trees of dying originals.
+  void KeepDyingClones(const std::vector<GameObject*>& dying);
+  /// A kept tree of `original`'s that can be made its copy again, taken out of the kept
+  /// ones, or null.
+  struct KeptClone;
+  KeptClone* TakeKeptClone(const GameObject& original);
+  bool KeepsClones(const GameObject& original) const;
+  GameObject& CopyNode(const GameObject& src, Transform* into, KeptClone* kept, size_t& next);
+  void CopyComponents(KeptClone* kept);
   void PerformLoad(const std::string& name);
   void Wake(GameObject& object);
   /// Puts the set-aside components of `object` back in the list of those to start.
@@ -238,8 +257,31 @@ class Runtime {
     double dueTime;
   };
 
+  // The memory of this run's objects and components; declared first, so it goes last.
+  BlockPool objectBlocks_;
+  BlockPool* previousObjectBlocks_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-  std::vector<Component*> components_;                // creation order
+  // A destroyed clone tree kept for reuse: its objects in the order a copy makes them (each
+  // object before its children), owned here until the next clone of its original.
+  struct KeptClone {
+    std::uint64_t original = 0;  // instance id
+    std::vector<std::unique_ptr<GameObject>> nodes;
+    bool inUse = false;  // holds a tree (slots stay, to keep their room)
+  };
+  std::vector<KeptClone> keptClones_;
+  std::vector<Ref<GameObject>> reusingOriginals_;
+  // A clone's scratch, per nesting level (an Awake of a clone may clone again): its Refs,
+  // and each source object with its copy.
+  struct CloneWork {
+    detail::CloneContext context;
+    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+  };
+  std::deque<CloneWork> cloneWork_;
+  size_t cloneDepth_ = 0;
+  // DestroyDue's and DestroyNow's lists, kept from frame to frame.
+  std::vector<PendingDestroy> due_;
+  std::vector<GameObject*> dying_, keptTree_;
+  std::vector<Component*> components_;  // creation order
   // What the phases walk, each in creation order: the components not started yet (but those
   // on inactive objects, set aside until their object is switched on), and those whose class
   // has its own FixedUpdate or Update. Kept as components are attached, start, are switched

@@ -13,8 +13,11 @@ void Runtime::RequestDestroy(Object& target, float delaySeconds) {
 
 void Runtime::DestroyDue() {
   // Destroys requested by OnDestroy handlers of this pass are handled in the same pass.
+  // The due list is kept from frame to frame; a handler reaches this pass only through a
+  // request, so it is never walked twice at once.
+  std::vector<PendingDestroy>& due = due_;
   for (int pass = 0; pass < 16; ++pass) {
-    std::vector<PendingDestroy> due;
+    due.clear();
     std::erase_if(pendingDestroys_, [&](PendingDestroy& p) {
       if (!p.target) return true;
       if (p.dueTime > clock_.time + 1e-9) return false;
@@ -34,7 +37,12 @@ void Runtime::DestroyDue() {
 }
 
 void Runtime::DestroyNow(GameObject& object) {
-  DestroyObjects(detail::Subtree(object));
+  // DestroyObjects never comes back here (its handlers only request destroys), so one kept
+  // list does.
+  dying_.clear();
+  detail::AppendSubtree(object, dying_);
+  DestroyObjects(dying_);
+  dying_.clear();
 }
 
 void Runtime::DestroyObjects(const std::vector<GameObject*>& dying) {
@@ -52,6 +60,7 @@ void Runtime::DestroyObjects(const std::vector<GameObject*>& dying) {
     for (size_t i = 0; i < subsystems_.size(); ++i)
       subsystems_[i]->OnObjectDestroyed(*go);
   }
+  KeepDyingClones(dying);
   // A surviving parent lets go of its dying child; links inside the batch are cut so no
   // destructor follows them.
   for (GameObject* go : dying) {
@@ -69,8 +78,9 @@ void Runtime::DestroyObjects(const std::vector<GameObject*>& dying) {
   std::erase_if(updaters_, gone);
   componentIndex_.RemoveDestroyedObjects();
   NoteHierarchyChanged();
+  // Kept trees have left their places empty.
   std::erase_if(objects_,
-                [](const std::unique_ptr<GameObject>& go) { return go->destroyRequested_; });
+                [](const std::unique_ptr<GameObject>& go) { return !go || go->destroyRequested_; });
 }
 
 void Runtime::DestroyComponentNow(Component& component) {

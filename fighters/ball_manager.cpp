@@ -14,8 +14,11 @@ void BallManager::Start() {
   balls.clear();
   for (Ball* ball : gameObject().GetComponentsInChildren<Ball>())
     balls.emplace_back(ball);
-  for (const Ref<Ball>& ball : balls)
+  // A thrown ball is gone a second after it lands: its objects are kept for a later throw.
+  for (const Ref<Ball>& ball : balls) {
     ball->gameObject().SetActive(false);
+    KeepClonesForReuse(ball->gameObject());
+  }
   if (balls.empty()) {
     Log::Error("BallManager: no ball templates under " + gameObject().name);
     return;

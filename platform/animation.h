@@ -112,6 +112,7 @@ class Animator : public Behaviour<Animator> {
   void Evaluate(float dt);
 
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   struct Pose {

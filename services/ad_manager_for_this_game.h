@@ -31,6 +31,7 @@ class ADManagerForThisGame : public Behaviour<ADManagerForThisGame, ADManager> {
   ADManagerForThisGame();
   /// A copy holds no screen manager: the broker never uses it, and a reference to it can only
   /// be copied where the class is known, which this folder is not.
+  static constexpr bool kReassignable = false;  // copies are written by hand
   ADManagerForThisGame(const ADManagerForThisGame& other);
 
   /// Copied from rewardIndex by the hook.

@@ -20,6 +20,7 @@ class NewAdmob : public Behaviour<NewAdmob> {
 
   NewAdmob() = default;
   /// A copy gets the settings and none of the units: each adapter owns its own.
+  static constexpr bool kReassignable = false;  // copies are written by hand
   NewAdmob(const NewAdmob& other);
 
  private:

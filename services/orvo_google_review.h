@@ -14,6 +14,7 @@ class OrvoGoogleReview : public Behaviour<OrvoGoogleReview> {
  public:
   OrvoGoogleReview() = default;
   /// A copy gets no review client; its own routine makes one.
+  static constexpr bool kReassignable = false;  // copies are written by hand
   OrvoGoogleReview(const OrvoGoogleReview& other) : Behaviour(other) {}
 
   void Start() override;

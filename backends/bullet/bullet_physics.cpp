@@ -32,8 +32,22 @@ class BulletPhysics::CurrentWorldProxy final : public IPhysicsWorld {
   BulletPhysics& owner_;
 };
 
+namespace {
+/// Bullet's pools of contact manifolds and collision algorithms, made (zeroed, then linked
+/// element by element) with the configuration. Its default of 4,096 each is 4.5 MB written
+/// before the first frame, where a stage holds a few hundred pairs at most; beyond the pool
+/// Bullet takes memory from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+}  // namespace
+
 BulletPhysics::BulletPhysics()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()), world_(MakeWorld()) {
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
+      world_(MakeWorld()) {
   auto link = std::make_unique<CurrentWorldProxy>(*this);
   installed_ = link.get();
   Services::Set<IPhysicsWorld>(std::move(link));

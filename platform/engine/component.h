@@ -54,7 +54,6 @@ class Component : public Object {
   Component() = default;
   /// A copy belongs to no object yet and has not woken or started.
   Component(const Component& other) : Object(other), enabled(other.enabled) {}
-  Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
   /// The class that staticType describes; a class that only inherits it has no type of its own.
@@ -63,6 +62,10 @@ class Component : public Object {
 
   /// A disabled component gets no Start, updates, steps, contacts or focus moments.
   bool enabled = true;
+
+  /// A class whose copies are written by hand (its own copy constructor, which the implicit
+  /// assignment would not match) declares this false: its kept clones are not reused.
+  static constexpr bool kReassignable = true;
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -96,6 +99,13 @@ class Component : public Object {
   virtual std::string_view TypeName() const = 0;
   /// A field-by-field copy, used by Instantiate.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  /// Whether AssignFrom can make this component a copy: not for a class whose fields cannot
+  /// be assigned, nor one derived from a Behaviour without its own.
+  virtual bool Reassignable() const = 0;
+  /// Makes this component a field-by-field copy of `source`, a component of the same class,
+  /// as Clone would have made it (its object, identity and moments stay): how the runtime
+  /// resets a kept clone for reuse. Only where Reassignable.
+  virtual void AssignFrom(const Component& source) = 0;
   /// The type of the most derived class, as Behaviour<Self> describes it.
   virtual const detail::ComponentType& DynamicType() const = 0;
 
@@ -107,6 +117,13 @@ class Component : public Object {
   enum PhaseCallback : unsigned { kFixedUpdate = 1, kUpdate = 2, kEveryPhase = 3 };
   /// Those of this object's class; every one unless the class says otherwise.
   virtual unsigned PhaseCallbacks() const { return kEveryPhase; }
+
+ protected:
+  /// For AssignFrom only: the copy's own object, identity and moments stay.
+  Component& operator=(const Component& other) {
+    enabled = other.enabled;
+    return *this;
+  }
 
  private:
   friend class Runtime;
@@ -160,6 +177,15 @@ class Behaviour : public ComponentFamily<Self, Base> {
  public:
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
+  }
+  bool Reassignable() const override {
+    return std::is_copy_assignable_v<Self> && Self::kReassignable && typeid(*this) == typeid(Self);
+  }
+  void AssignFrom(const Component& source) override {
+    if constexpr (std::is_copy_assignable_v<Self> && Self::kReassignable) {
+      if (Reassignable() && typeid(source) == typeid(Self))
+        static_cast<Self&>(*this) = static_cast<const Self&>(source);
+    }
   }
   std::string_view TypeName() const override {
     static const std::string name = detail::DemangledName(typeid(Self).name());

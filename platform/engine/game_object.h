@@ -113,6 +113,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool keptOnLoad_ = false;
   std::uint64_t creationOrder_ = 0;
+  // The root of a clone: the instance id of the object it copies (0: not a clone's root).
+  std::uint64_t cloneOf_ = 0;
 };
 
 /// Clones `original` and its children: fields copied, Refs into the cloned tree pointed at
@@ -136,6 +138,11 @@ void Destroy(GameObject& object, float delaySeconds = 0);
 void Destroy(Component& component, float delaySeconds = 0);
 /// Keeps a root object (and its children) across scene loads.
 void DontDestroyOnLoad(GameObject& object);
+/// For an object cloned again and again (a thrown ball's template): its destroyed clones
+/// are kept, and later clones are made from them, reset to a fresh copy with a new identity
+/// (Refs to the destroyed clone read null), so that a clone allocates nothing. Until
+/// `original` is destroyed.
+void KeepClonesForReuse(GameObject& original);
 
 namespace detail {
 /// Every object not being destroyed, in creation order.

@@ -3,8 +3,10 @@
 // pointer to another object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -23,6 +25,26 @@ void NoteRefHeldDuringClone(void* ref, const Object* target, void (*retarget)(vo
 void NoteRefMovedDuringClone(const void* from, void* to);
 /// The Ref at `ref` is gone.
 void NoteRefGoneDuringClone(const void* ref);
+
+/// Memory for an object, or for its life token (the shared count its Refs watch): from the
+/// current runtime's pool on its thread, else the heap (see Object::operator new).
+void* TakeObjectBlock(std::size_t size);
+void GiveBackObjectBlock(void* block, std::size_t size) noexcept;
+
+/// Gives life tokens their room in the same pool as the objects.
+template <class T>
+struct LifeAllocator {
+  using value_type = T;
+  LifeAllocator() = default;
+  template <class U>
+  LifeAllocator(const LifeAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(TakeObjectBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { GiveBackObjectBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const LifeAllocator<U>&) const {
+    return true;
+  }
+};
 }  // namespace detail
 
 /// Base of everything that can be referenced, looked up and destroyed: game objects,
@@ -36,6 +58,13 @@ class Object {
 
   /// Unique for the process; a clone gets a new one.
   std::uint64_t instanceId() const { return id_; }
+
+  // Game objects and components are made and let go by the thousand at every stage load:
+  // on the runtime's thread their memory comes from, and goes back to, the runtime's pool.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void operator delete(void* block, std::align_val_t alignment) noexcept;
   /// True once the runtime has begun destroying the object (end of frame or scene load).
   bool destroyRequested() const { return destroyRequested_; }
 
@@ -48,12 +77,14 @@ class Object {
   static std::uint64_t NextId();
 
   std::uint64_t id_ = NextId();
-  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  std::shared_ptr<char> life_ = std::allocate_shared<char>(detail::LifeAllocator<char>{}, 0);
   bool destroyRequested_ = false;
 };
 
 /// Weak handle to an Object (a game object, transform or component). Tests false after the
-/// target's destruction at the end of the frame in which it was destroyed.
+/// target's destruction at the end of the frame in which it was destroyed, and after the
+/// target has been kept for reuse (a destroyed clone the runtime hands out again as a new
+/// object, with a new id): a Ref knows the life it was given, not the memory.
 ///
 /// Inside Instantiate, a Ref that a component's copy takes from another Ref (copied, assigned
 /// or converted, however the copy is written) counts as a reference of the clone: it ends up
@@ -77,7 +108,11 @@ class Ref {
   }
 
   Ref(const Ref& other)
-      : life_(other.life_), ptr_(other.ptr_), object_(other.object_), cast_(other.cast_) {
+      : life_(other.life_),
+        ptr_(other.ptr_),
+        object_(other.object_),
+        cast_(other.cast_),
+        id_(other.id_) {
     NoteHeld();
   }
   Ref& operator=(const Ref& other) {
@@ -85,6 +120,7 @@ class Ref {
     ptr_ = other.ptr_;
     object_ = other.object_;
     cast_ = other.cast_;
+    id_ = other.id_;
     NoteHeld();
     return *this;
   }
@@ -92,7 +128,8 @@ class Ref {
       : life_(std::move(other.life_)),
         ptr_(other.ptr_),
         object_(other.object_),
-        cast_(other.cast_) {
+        cast_(other.cast_),
+        id_(other.id_) {
     if (detail::CloneInProgress()) detail::NoteRefMovedDuringClone(&other, this);
   }
   Ref& operator=(Ref&& other) noexcept {
@@ -101,6 +138,7 @@ class Ref {
     ptr_ = other.ptr_;
     object_ = other.object_;
     cast_ = other.cast_;
+    id_ = other.id_;
     if (detail::CloneInProgress()) detail::NoteRefMovedDuringClone(&other, this);
     return *this;
   }
@@ -109,7 +147,7 @@ class Ref {
   }
 
   /// The target, or nullptr once it is gone. Valid for the current call only.
-  T* get() const { return life_.expired() ? nullptr : ptr_; }
+  T* get() const { return life_.expired() || object_->id_ != id_ ? nullptr : ptr_; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -124,11 +162,14 @@ class Ref {
     ptr_ = target;
     object_ = target;
     cast_ = &CastTo;
-    if (target) life_ = object_->life_;
+    if (target) {
+      life_ = object_->life_;
+      id_ = object_->id_;
+    }
   }
   void NoteHeld() {
     if (detail::CloneInProgress())
-      detail::NoteRefHeldDuringClone(this, life_.expired() ? nullptr : object_, &Ref::Retarget);
+      detail::NoteRefHeldDuringClone(this, get() ? object_ : nullptr, &Ref::Retarget);
   }
   static T* CastTo(Object* object) { return dynamic_cast<T*>(object); }
   static void Retarget(void* self, Object* clone) {
@@ -137,6 +178,7 @@ class Ref {
     ref->ptr_ = target;
     ref->object_ = target ? clone : nullptr;
     ref->life_ = target ? clone->life_ : std::weak_ptr<char>();
+    ref->id_ = target ? clone->id_ : 0;
   }
 
   std::weak_ptr<char> life_;
@@ -144,6 +186,7 @@ class Ref {
   // The same target as an Object, and the cast back to T: set where T is defined.
   const Object* object_ = nullptr;
   T* (*cast_)(Object*) = nullptr;
+  std::uint64_t id_ = 0;  // the target's id when it was given
 };
 
 }  // namespace paw

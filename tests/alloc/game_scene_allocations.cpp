@@ -1,17 +1,20 @@
 // The game's own scene allocates nothing in a steady fight: "GameScene" at a cat, a ball and
 // an animal stage, played by the built-in player, once the fight is warm (every kind of
-// strike, hit and puff has been seen). Only frames that make or destroy objects (a ball
-// thrown: a clone of its template, whose animator binds its bones in the next frame and whose
-// body is made at the next physics step, up to two frames later; a ball gone) and the two
-// frames after them may allocate, and with the trace watching, frames that write an event
-// line.
+// strike, hit and puff has been seen). A thrown ball is made from the objects of one gone
+// before it, so frames that make or destroy objects (a ball thrown, whose animator binds its
+// bones in the next frame and whose body is made at the next physics step; a ball gone) and
+// the two frames after them allocate only what the physics glue makes for a new body: its
+// record, its collider's and their shape. With the trace watching, the frames that write
+// events (states, energies, sounds, haptics, balls, the frame figures) allocate nothing either.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "app/autoplayer.h"
 #include "app/fight_trace.h"
+#include "app/frame_trace.h"
 #include "app/sound_trace.h"
 #include "app/stage_trace.h"
 #include "app/trace_writer.h"
@@ -38,22 +41,30 @@ struct StageCase {
   bool throws;  ///< balls are made and destroyed as the fight goes on
 };
 
+/// What the physics glue allocates when it takes in a new body with one collider.
+constexpr long kPhysicsGlueAllocationsPerBody = 8;
+
 // Energies no fight gets through in the frames a test plays.
 constexpr const char* kEndlessEnergies[] = {
     "PlayerCat.energy",         "CatGame.enemyCatEnergyBase", "CatGame.enemyCatEnergyMax",
     "CatGame.animalEnergyBase", "CatGame.animalEnergyMax",    "CatGame.ballEnergyBase",
     "CatGame.ballEnergyMax"};
 
+/// "GameScene" registered to play test level `level`, with frames of 1/60 s.
+void SetUpGameScene(SceneFixture& scene, int level) {
+  Services::Set<IHaptics>(std::make_unique<QuietHaptics>());
+  RegisterGameScene();
+  ASSERT_FALSE(Settings::SetFromText("CommonManager.testLevel", "true"));
+  ASSERT_FALSE(Settings::SetFromText("CommonManager.level", std::to_string(level)));
+  scene.SetFrameDelta(1.0 / 60.0);
+}
+
 class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public PhysicsFixture {
  protected:
   void SetUp() override {
-    Services::Set<IHaptics>(std::make_unique<QuietHaptics>());
-    RegisterGameScene();
-    ASSERT_FALSE(Settings::SetFromText("CommonManager.testLevel", "true"));
-    ASSERT_FALSE(Settings::SetFromText("CommonManager.level", std::to_string(GetParam().level)));
+    SetUpGameScene(*this, GetParam().level);
     for (const char* key : kEndlessEnergies)
       ASSERT_FALSE(Settings::SetFromText(key, "1000000")) << key;
-    SetFrameDelta(1.0 / 60.0);
   }
   void Load() {
     autoplayer.emplace(runtime());
@@ -64,20 +75,23 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
   std::optional<Autoplayer> autoplayer;
 
   /// Plays `frames` frames and counts the allocations of the quiet ones: frames in which no
-  /// object was made or destroyed, nor in the two frames before, and, with `trace`, no event
-  /// was written.
+  /// object was made or destroyed, nor in the two frames before; with `trace`, also how many
+  /// of them wrote events.
   void PlayCounting(int frames, const TraceWriter* trace = nullptr) {
     int sinceChange = 3;
     for (int i = 0; i < frames; ++i) {
       const auto revision = runtime().hierarchyRevision();
       const auto lines = trace ? trace->linesWritten() : 0;
+      const size_t objects = runtime().objectCount();
       const long allocated = AllocationsDuring([&] { Step(); });
+      if (runtime().objectCount() > objects) ++throws;
       sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
       if (sinceChange <= 2) {
         ++changingFrames;
-      } else if (trace && trace->linesWritten() != lines) {
-        ++writingFrames;
+        changingAllocations += allocated;
+        if (allocated) PrintAllocationTraces();
       } else {
+        if (trace && trace->linesWritten() != lines) ++writingFrames;
         ++quietFrames;
         quietAllocations += allocated;
         if (allocated) PrintAllocationTraces();
@@ -86,6 +100,7 @@ class GameSceneFrames : public ::testing::TestWithParam<StageCase>, public Physi
   }
 
   long quietFrames = 0, quietAllocations = 0, changingFrames = 0, writingFrames = 0;
+  long changingAllocations = 0, throws = 0;
 };
 
 TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
@@ -94,23 +109,54 @@ TEST_P(GameSceneFrames, ASteadyFightAllocatesNothing) {
   PlayCounting(900);
   EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames";
   EXPECT_EQ(changingFrames > 0, GetParam().throws) << "objects come and go in ball stages only";
+  EXPECT_LE(changingAllocations, kPhysicsGlueAllocationsPerBody * throws)
+      << "in " << changingFrames << " frames around " << throws << " throws";
+  EXPECT_EQ(throws > 0, GetParam().throws);
   EXPECT_GT(quietFrames, 600);
 }
 
-TEST_P(GameSceneFrames, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
+TEST_P(GameSceneFrames, WithTheTraceFramesThatWriteEventsAllocateNothing) {
   TempDir dir("pawstrike-alloc-game-trace");
   TraceWriter trace(dir.path() / "t.jsonl");
   runtime().AddObserver(trace);
   FightTrace fight(trace, runtime(), physics(), nullptr);
   StageTrace stage(trace, runtime());
   SoundTrace sound(trace, runtime());
+  // The frame figures too, twice a second.
+  FrameTrace figures(trace, runtime(), &physics(), 30);
   Load();
   Step(3600);
   PlayCounting(900, &trace);
   runtime().RemoveObserver(trace);
   EXPECT_GT(writingFrames, 10) << "the fight goes on";
-  EXPECT_GT(quietFrames, 100);
-  EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames without an event";
+  EXPECT_GT(quietFrames, 600);
+  EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames, " << writingFrames
+                                 << " of which wrote events";
+}
+
+// A stage reload: "GameScene" loaded over a running cat stage, as the game does between
+// stages, once the caches of the first loads are warm. The figure is printed; the test holds
+// it under a ceiling a little above today's 6,622 (the scene is built anew at every load: its
+// objects take the old ones' memory, but their names and lists, the rigs' meshes, the soft
+// props and the physics records are made again), so that a change that builds more anew at
+// every load shows.
+constexpr long kReloadAllocationCeiling = 7000;
+
+class StageReload : public ::testing::Test, public PhysicsFixture {
+ protected:
+  void SetUp() override { SetUpGameScene(*this, 1); }
+  FakeServices fakes;
+};
+
+TEST_F(StageReload, StaysUnderItsAllocationCeiling) {
+  for (int i = 0; i < 2; ++i) {
+    runtime().LoadSceneNow(kGameSceneName);
+    Step(120);
+  }
+  const long allocated = AllocationsDuring([&] { runtime().LoadSceneNow(kGameSceneName); });
+  PrintAllocationTraces();  // where, with PAW_ALLOC_TRACES set
+  std::printf("a reload allocates %ld times\n", allocated);
+  EXPECT_LE(allocated, kReloadAllocationCeiling);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, GameSceneFrames,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 
 #include <SDL.h>
 
@@ -180,42 +181,34 @@ TEST_F(CatSparringFight, WholeFramesAllocateNothing) {
   EXPECT_EQ(allocated, 0);
 }
 
-// With the fight's trace watching, a frame allocates only when the trace has something to
-// write (a cat's state or energy changed, so it makes an event line); the frames between
-// those allocate nothing.
-TEST_F(CatSparringFight, WithTheTraceOnlyFramesThatWriteAnEventAllocate) {
+// With the fight's trace watching, the frames in which it writes (a cat's state or energy
+// changed, so it makes event lines) allocate nothing, as the frames between them.
+TEST_F(CatSparringFight, WithTheTraceFramesThatWriteEventsAllocateNothing) {
   TempDir dir("pawstrike-alloc-trace");
   TraceWriter trace(dir.path() / "t.jsonl");
   FightTrace watching(trace, runtime(), physics(), nullptr);
   Fight(600);
-  struct Seen {
-    CatState state;
-    float energy;
-  };
-  auto seen = [&] {
-    return std::array<Seen, 2>{
-        {{player->currentState, player->energy}, {enemy->currentState, enemy->energy}}};
-  };
-  std::array<Seen, 2> before = seen();
-  long quietFrames = 0, quietAllocations = 0, writingFrames = 0;
+  long frames = 0, frameAllocations = 0, writingFrames = 0, writingAllocations = 0;
+  std::uint64_t lines = trace.linesWritten();
   allocations = 0;
   counting = true;
   Fight(600, [&] {
     counting = false;
-    const std::array<Seen, 2> after = seen();
-    bool writes = false;
-    for (size_t i = 0; i < after.size(); ++i)
-      writes = writes || after[i].state != before[i].state || after[i].energy != before[i].energy;
-    (writes ? writingFrames : quietFrames) += 1;
-    if (!writes) quietAllocations += allocations;
-    before = after;
+    const bool writes = trace.linesWritten() != lines;
+    lines = trace.linesWritten();
+    ++frames;
+    frameAllocations += allocations;
+    if (writes) {
+      ++writingFrames;
+      writingAllocations += allocations;
+    }
     allocations = 0;
     counting = true;
   });
   counting = false;
   EXPECT_GT(writingFrames, 10) << "states and energies change throughout";
-  EXPECT_GT(quietFrames, 100);
-  EXPECT_EQ(quietAllocations, 0);
+  EXPECT_EQ(writingAllocations, 0) << "in " << writingFrames << " frames that wrote events";
+  EXPECT_EQ(frameAllocations, 0) << "in " << frames << " frames";
 }
 
 // The window's drawing of the fight: the shadow maps, the kept picture of what stands still

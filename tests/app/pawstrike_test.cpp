@@ -399,6 +399,20 @@ TEST_F(PawstrikeTest, AWindowRunWithoutADisplayExitsTwoSayingSo) {
   EXPECT_EQ(run.err.find("no display"), std::string::npos) << run.err;
 }
 
+// SDL (and the sound, video and input libraries it brings) is loaded when the game first
+// calls into it: a headless run never loads it, a window run does. The loader's own report
+// of the files it opens tells.
+TEST_F(PawstrikeTest, OnlyAWindowRunLoadsSdl) {
+  RunResult run = Run({"--headless", "--frames", "1", "--data-dir", "D"}, "env LD_DEBUG=files");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("libsqlite3"), std::string::npos) << "the loader reports: " << run.err;
+  EXPECT_EQ(run.err.find("libSDL2"), std::string::npos) << run.err;
+
+  run = Run({"--frames", "2", "--data-dir", "D"},
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy LD_DEBUG=files");
+  EXPECT_NE(run.err.find("libSDL2"), std::string::npos) << run.err;
+}
+
 TEST_F(PawstrikeTest, ATraceThatCannotBeWrittenIsReportedAndFailsTheRun) {
   RunResult run = Run({"--headless", "--frames", "5", "--trace", "/dev/full", "--data-dir", "D"});
   EXPECT_EQ(run.exitCode, 1);

@@ -34,6 +34,7 @@ class CopiedSlots : public Behaviour<CopiedSlots> {
 class HandCopied : public Behaviour<HandCopied> {
  public:
   HandCopied() = default;
+  static constexpr bool kReassignable = false;  // copies are written by hand
   HandCopied(const HandCopied& other) : Behaviour(other) {
     assigned = other.assigned;
     // One at a time, so the vector reallocates and moves the Refs it already holds.

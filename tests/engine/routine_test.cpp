@@ -284,7 +284,7 @@ TEST(RoutineFrames, AFrameEndedUnderALaterRuntimeJoinsThatRuntimesPool) {
   Routine made = WaitOneFrame();
   first.reset();
   Runtime later;
-  RoutineFramePool& pool = later.routines().framePool();
+  BlockPool& pool = later.routines().framePool();
   ASSERT_EQ(pool.keptCount(), 0u);
   made = Routine{};
   EXPECT_EQ(pool.keptCount(), 1u);
@@ -305,14 +305,14 @@ struct FrameSizes {
   bool kept, reused;
 };
 
-TEST(RoutineFramePoolTest, AKeptBlockServesFramesOfItsSizeClassOnly) {
+TEST(BlockPoolTest, AKeptBlockServesFramesOfItsSizeClassOnly) {
   const FrameSizes cases[] = {
       {100, 100, true, true},   {100, 128, true, true},     {65, 120, true, true},
       {100, 129, true, false},  {200, 100, true, false},    {64, 1, true, true},
       {2048, 2000, true, true}, {3000, 3000, false, false},
   };
   for (const FrameSizes& c : cases) {
-    RoutineFramePool pool;
+    BlockPool pool;
     void* block = pool.Allocate(c.freed);
     pool.Free(block, c.freed);
     EXPECT_EQ(pool.keptCount(), c.kept ? 1u : 0u) << c.freed;

@@ -34,6 +34,7 @@ class RecordingComponent : public Behaviour<RecordingComponent> {
 
   explicit RecordingComponent(MomentLog& log) : log_(&log) {}
   /// A clone (Instantiate) writes to the same log but starts with no counts and no actions.
+  static constexpr bool kReassignable = false;  // copies are written by hand
   RecordingComponent(const RecordingComponent& other)
       : Behaviour(other), lastFocus(other.lastFocus), log_(other.log_) {}
 

@@ -1,6 +1,6 @@
-// RoutineFramePool: size-class free lists of routine frame blocks. Kept blocks are poisoned
+// BlockPool: size-class free lists of routine frame blocks. Kept blocks are poisoned
 // under AddressSanitizer, so a frame used after its routine ended is still reported.
-#include "engine/routine_frame_pool.h"
+#include "engine/block_pool.h"
 
 #include <new>
 
@@ -18,19 +18,19 @@ namespace {
 
 // Index of the size class of a frame of `size` bytes (class i holds (i + 1) * kGrain bytes).
 std::size_t ClassOf(std::size_t size) {
-  return size == 0 ? 0 : (size - 1) / RoutineFramePool::kGrain;
+  return size == 0 ? 0 : (size - 1) / BlockPool::kGrain;
 }
 
 // What a block of a frame of `size` bytes really holds: its class's size when it is kept,
 // so that any pool can take any block of the class.
 std::size_t BlockBytes(std::size_t size) {
-  if (size > RoutineFramePool::kLargestKept) return size;
-  return (ClassOf(size) + 1) * RoutineFramePool::kGrain;
+  if (size > BlockPool::kLargestKept) return size;
+  return (ClassOf(size) + 1) * BlockPool::kGrain;
 }
 
 }  // namespace
 
-RoutineFramePool::~RoutineFramePool() {
+BlockPool::~BlockPool() {
   for (std::size_t c = 0; c < kClasses; ++c)
     while (KeptBlock* block = kept_lists_[c]) {
       PAW_SHOW_BLOCK(block, (c + 1) * kGrain);
@@ -39,7 +39,7 @@ RoutineFramePool::~RoutineFramePool() {
     }
 }
 
-void* RoutineFramePool::Allocate(std::size_t size) {
+void* BlockPool::Allocate(std::size_t size) {
   if (size > kLargestKept) return AllocateUnpooled(size);
   const std::size_t c = ClassOf(size);
   KeptBlock* block = kept_lists_[c];
@@ -50,7 +50,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
   return block;
 }
 
-void RoutineFramePool::Free(void* memory, std::size_t size) noexcept {
+void BlockPool::Free(void* memory, std::size_t size) noexcept {
   if (!memory) return;
   if (size > kLargestKept) return FreeUnpooled(memory);
   const std::size_t c = ClassOf(size);
@@ -60,11 +60,11 @@ void RoutineFramePool::Free(void* memory, std::size_t size) noexcept {
   PAW_HIDE_BLOCK(block, BlockBytes(size));
 }
 
-void* RoutineFramePool::AllocateUnpooled(std::size_t size) {
+void* BlockPool::AllocateUnpooled(std::size_t size) {
   return ::operator new(BlockBytes(size));
 }
 
-void RoutineFramePool::FreeUnpooled(void* block) noexcept {
+void BlockPool::FreeUnpooled(void* block) noexcept {
   ::operator delete(block);
 }
 

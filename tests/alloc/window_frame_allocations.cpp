@@ -2,9 +2,10 @@
 // window (its events, the runtime's frame, the scene drawn over the kept picture of what
 // stands still, the edge filter, the widgets and the picture shown) at a cat, a ball and an
 // animal stage played by the built-in player, once the fight is warm. What shared libraries
-// ask for on this heap (the GL driver compiling a shader) is counted apart; frames that make
-// or destroy objects (a ball thrown) and the two after them may allocate. Needs a display
-// (scripts/test gives it a virtual one); without one the test is skipped.
+// ask for on this heap (the GL driver compiling a shader) is counted apart. Frames that make
+// or destroy objects (a ball thrown, made from one gone) and the two after them allocate
+// nothing of ours either. Needs a display (scripts/test gives it a virtual one); without one
+// the test is skipped.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -78,7 +79,7 @@ TEST_P(WindowFrames, ASteadyFightFrameAllocatesNothingOfOurs) {
 
   splitLibraries = true;
   libraryAllocations = 0;
-  long quietFrames = 0, quietAllocations = 0, changingFrames = 0;
+  long quietFrames = 0, quietAllocations = 0, changingFrames = 0, changingAllocations = 0;
   int sinceChange = 3;
   for (int i = 0; i < 600; ++i) {
     const auto revision = runtime().hierarchyRevision();
@@ -86,6 +87,8 @@ TEST_P(WindowFrames, ASteadyFightFrameAllocatesNothingOfOurs) {
     sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
     if (sinceChange <= 2) {
       ++changingFrames;
+      changingAllocations += allocated;
+      if (allocated) PrintAllocationTraces();
       continue;
     }
     ++quietFrames;
@@ -94,6 +97,8 @@ TEST_P(WindowFrames, ASteadyFightFrameAllocatesNothingOfOurs) {
   }
   RecordProperty("libraryAllocations", std::to_string(libraryAllocations.load()));
   EXPECT_GT(quietFrames, 400);
+  EXPECT_EQ(changingAllocations, 0)
+      << "in " << changingFrames << " frames that make or destroy objects and the two after";
   EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames; the libraries' "
                                  << libraryAllocations << " in all frames are counted apart";
 }

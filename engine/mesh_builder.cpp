@@ -250,7 +250,8 @@ namespace {
 
 // `rotation * v`, skipping the product for no rotation. The product leaves a vector as it
 // is, but for the sign of a zero component (it adds signed zeros), so a vector with a zero
-// component still takes it: the result is the same to the bit either way.
+// component still takes it: the result is the same to the bit either way, for every finite
+// vector (meshes hold no others).
 Vec3 Turned(Quat rotation, bool turns, Vec3 v) {
   if (!turns && v.x != 0 && v.y != 0 && v.z != 0) return v;
   return rotation * v;

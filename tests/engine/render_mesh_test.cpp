@@ -182,12 +182,18 @@ TEST(Combine, AStretchedBallHasTheNormalsOfItsEllipsoid) {
 }
 
 // A placed piece is bit for bit what the full rotation gives, also for no rotation (where
-// the product is skipped) and for zero components, whose sign the product sets.
+// the product is skipped): zero components, whose sign the product sets, in every mix.
 TEST(AppendPlaced, EveryVertexAndNormalIsTheFullProductToTheBit) {
   Mesh piece;
-  piece.SetVertices(
-      {{0, 1, 2}, {-0.0f, 1, 1}, {1, -0.0f, 3}, {0.5f, -2, 0.25f}, {-0.0f, 0, -0.0f}});
-  piece.SetNormals({{0, 1, 0}, {-0.0f, 0, -1}, {1, -0.0f, 0}, {0.6f, -0.8f, 0}, {-0.0f, 1, -0.0f}});
+  // Every mix of +0, -0, 1 and -2.5 in the three components.
+  const float parts[] = {0.0f, -0.0f, 1, -2.5f};
+  std::vector<Vec3> mixes;
+  for (float x : parts)
+    for (float y : parts)
+      for (float z : parts)
+        mixes.push_back({x, y, z});
+  piece.SetVertices(mixes);
+  piece.SetNormals(mixes);
   struct Case {
     const char* name;
     Vec3 position;
@@ -196,6 +202,7 @@ TEST(AppendPlaced, EveryVertexAndNormalIsTheFullProductToTheBit) {
   };
   const Case cases[] = {
       {"none", {-0.0f, 0, -0.0f}, Quat::identity(), Vec3::one()},
+      {"none, moved", {1, 0, 2}, Quat::identity(), Vec3::one()},
       {"none, stretched", {-0.0f, 3, 0}, Quat::identity(), {2, -1, 0.5f}},
       {"none with a negative zero", {-0.0f, -0.0f, -0.0f}, {-0.0f, 0, 0, 1}, Vec3::one()},
       {"a quarter turn", {1, -0.0f, 2}, Quat::Euler(0, 90, 0), {1, 2, 1}},

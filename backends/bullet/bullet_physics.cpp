@@ -47,6 +47,8 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 BulletPhysics::BulletPhysics()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
       world_(MakeWorld()) {
   auto link = std::make_unique<CurrentWorldProxy>(*this);
   installed_ = link.get();
@@ -59,18 +61,27 @@ BulletPhysics::~BulletPhysics() {
 }
 
 std::unique_ptr<BulletWorld> BulletPhysics::MakeWorld() {
-  return std::make_unique<BulletWorld>(*configuration_, [this](Joint& joint) {
-    // A listener may remove itself: walk a copy.
-    auto listeners = listeners_;
-    for (auto& [id, listener] : listeners)
-      listener(joint);
-  });
+  return std::make_unique<BulletWorld>(*configuration_, *dispatcher_, *broadphase_,
+                                       [this](Joint& joint) {
+                                         // A listener may remove itself: walk a copy.
+                                         auto listeners = listeners_;
+                                         for (auto& [id, listener] : listeners)
+                                           listener(joint);
+                                       });
 }
 
 void BulletPhysics::OnSceneLoading(std::string_view) {
   std::unique_ptr<BulletWorld> next = MakeWorld();
   world_->MoveLiveComponentsTo(*next);
+  // The old world takes its objects out of the broadphase as it goes; the empty broadphase
+  // then starts over as a new one would (its tree, proxy numbers and stages), so the pairs
+  // of the next scene come in the order they would have in a broadphase of its own.
   world_ = std::move(next);
+  broadphase_->resetPool(dispatcher_.get());
+}
+
+void BulletPhysics::OnSceneLoaded(std::string_view) {
+  world_->PrepareStaticShapes();
 }
 
 void BulletPhysics::PhysicsStep(float dt) {

@@ -1,6 +1,6 @@
 // BulletPhysics: the physics subsystem that app/ and test fixtures add to the runtime. It
 // keeps one BulletWorld per loaded scene (objects kept across a load keep their physics) on
-// one collision configuration for the run,
+// one collision configuration, dispatcher and broadphase for the run,
 // makes it the IPhysicsWorld of Services, steps it in the physics-step slot, hands the
 // step's contacts to the runtime for dispatch and reports broken joints to whoever listens
 // (the trace).
@@ -16,6 +16,8 @@
 #include "engine/runtime.h"
 #include "platform/physics.h"
 
+class btBroadphaseInterface;
+class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 
 namespace paw {
@@ -32,6 +34,7 @@ class BulletPhysics final : public Subsystem {
   BulletPhysics& operator=(const BulletPhysics&) = delete;
 
   void OnSceneLoading(std::string_view name) override;
+  void OnSceneLoaded(std::string_view name) override;
   void PhysicsStep(float dt) override;
   const ContactBuffer* StepContacts() override;
   void AfterContacts() override;
@@ -56,8 +59,10 @@ class BulletPhysics final : public Subsystem {
   class CurrentWorldProxy;
   std::unique_ptr<BulletWorld> MakeWorld();
 
-  // Declared before the world, which uses it until it is gone.
+  // Declared before the world, which uses them until it is gone.
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<BulletWorld> world_;
   IPhysicsWorld* installed_ = nullptr;
   std::vector<std::pair<int, JointBreakListener>> listeners_;

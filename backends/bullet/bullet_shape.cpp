@@ -34,6 +34,39 @@ btVector3 Room(const btVector3& lo, const btVector3& hi) {
   const btScalar r = std::max(btScalar(0.5), size[size.maxAxis()] * btScalar(0.5));
   return {r, r, r};
 }
+// The local box Bullet's mesh shape works out for itself on being made, in one pass rather
+// than its six walks over every triangle (one each way along each axis): per direction, the
+// first corner furthest along it, in the order the shape walks them (triangle by triangle,
+// corner by corner), and the shape's margin (a mesh has none) beyond it.
+// False, leaving the shape to work it out, when a corner is out of the vertices' range.
+bool MeshShapeBox(const std::vector<btScalar>& xyz, const std::vector<int>& indices, btVector3& lo,
+                  btVector3& hi) {
+  constexpr btScalar kMargin = 0;
+  const btVector3 along[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  btScalar best[6];
+  btVector3 corner[6];
+  for (int d = 0; d < 6; ++d) {
+    best[d] = -BT_LARGE_FLOAT;
+    corner[d].setValue(0, 0, 0);
+  }
+  const size_t corners = indices.size() / 3 * 3;  // whole triangles only
+  for (size_t c = 0; c < corners; ++c) {
+    const size_t k = static_cast<size_t>(indices[c]) * 3;
+    if (indices[c] < 0 || k + 2 >= xyz.size()) return false;
+    const btVector3 p(xyz[k], xyz[k + 1], xyz[k + 2]);
+    for (int d = 0; d < 6; ++d)
+      if (const btScalar dot = along[d].dot(p); dot > best[d]) {
+        best[d] = dot;
+        corner[d] = p;
+      }
+  }
+  for (int i = 0; i < 3; ++i) {
+    hi[i] = corner[2 * i][i] + kMargin;
+    lo[i] = corner[2 * i + 1][i] - kMargin;
+  }
+  return true;
+}
+
 // Bullet's mesh shape with its local box within reach, so that a partial refit of our own
 // can grow it the way the shape's own partial refit does.
 class RefittableMeshShape : public btBvhTriangleMeshShape {
@@ -52,18 +85,6 @@ constexpr btScalar kMinLeafSide = 0.002f;
 constexpr btScalar kHullMargin = 0.005f;
 }  // namespace
 
-btVector3 ToBt(Vec3 v) {
-  return {v.x, v.y, v.z};
-}
-Vec3 FromBt(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBt(Quat q) {
-  return {q.x, q.y, q.z, q.w};
-}
-Quat FromBt(const btQuaternion& q) {
-  return {q.x(), q.y(), q.z(), q.w()};
-}
 btTransform PoseOf(const Transform& t) {
   return btTransform(ToBt(t.rotation().normalized()), ToBt(t.position()));
 }
@@ -95,6 +116,32 @@ ShapeKey ShapeKey::Of(const Collider& collider) {
   return key;
 }
 
+bool ShapeKey::Matches(const Collider& collider, ColliderKind colliderKind) const {
+  if (kind != static_cast<int>(colliderKind) + 1 || !(center == collider.center)) return false;
+  switch (colliderKind) {
+    case ColliderKind::Box:
+      if (!(size == static_cast<const BoxCollider&>(collider).size)) return false;
+      break;
+    case ColliderKind::Sphere:
+      if (!(size == Vec3{static_cast<const SphereCollider&>(collider).radius, 0, 0})) return false;
+      break;
+    case ColliderKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      if (!(size == Vec3{capsule.radius, capsule.height, static_cast<float>(capsule.direction)}))
+        return false;
+      break;
+    }
+    case ColliderKind::Mesh: {
+      const auto& m = static_cast<const MeshCollider&>(collider);
+      if (mesh != m.sharedMesh().get() || meshAssignments != PhysicsAccess::MeshAssignments(m))
+        return false;
+      break;
+    }
+  }
+  // The scale goes through the parents: last.
+  return scale == collider.transform().lossyScale();
+}
+
 BulletShape::~BulletShape() {
   // Children go before the compound that lists them; the mesh shape before its triangles.
   if (compound_) {
@@ -105,31 +152,47 @@ BulletShape::~BulletShape() {
   owned_.clear();
 }
 
-btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
+bool BulletShape::TakeTriangles(const Mesh& mesh, Vec3 scale, btVector3& lo, btVector3& hi) {
   vertices_.clear();
   for (Vec3 v : mesh.vertices()) {
     const Vec3 s = Scale(v, scale);
     vertices_.insert(vertices_.end(), {s.x, s.y, s.z});
   }
   indices_ = mesh.triangles();
-  if (indices_.size() < 3 || vertices_.empty()) return nullptr;
+  if (indices_.size() < 3 || vertices_.empty()) return false;
+  // The tree is quantised over a box with room around the mesh, so that vertices moved in
+  // place (dents) stay inside it and a partial refit can follow them.
+  BoxOf(vertices_, lo, hi);
+  const btVector3 room = Room(lo, hi);
+  lo -= room;
+  hi += room;
+  return true;
+}
+
+bool BulletShape::StaticTreeKept(const MeshCollider& collider) {
+  const Mesh* mesh = collider.sharedMesh().get();
+  BulletShape probe;
+  btVector3 lo, hi;
+  return !mesh || !probe.TakeTriangles(*mesh, Abs(collider.transform().lossyScale()), lo, hi) ||
+         MeshTreeCache::Holds(probe.vertices_, probe.indices_, lo, hi);
+}
+
+btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
+  btVector3 lo, hi;
+  if (!TakeTriangles(mesh, scale, lo, hi)) return nullptr;
   builtFrom_ = &mesh;
   builtLayout_ = mesh.layoutRevision();
   triangles_ = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(indices_.size() / 3), indices_.data(), 3 * static_cast<int>(sizeof(int)),
       static_cast<int>(vertices_.size() / 3), vertices_.data(),
       3 * static_cast<int>(sizeof(btScalar)));
-  btVector3 lo, hi;
-  BoxOf(vertices_, lo, hi);
-  // The tree is quantised over a box with room around the mesh, so that vertices moved in
-  // place (dents) stay inside it and a partial refit can follow them.
-  const btVector3 room = Room(lo, hi);
-  auto shape =
-      std::make_unique<RefittableMeshShape>(triangles_.get(), true, lo - room, hi + room, false);
-  tree_ = MeshTreeCache::TreeFor(*triangles_, vertices_, indices_, lo - room, hi + room);
+  if (btVector3 shapeLo, shapeHi; MeshShapeBox(vertices_, indices_, shapeLo, shapeHi))
+    triangles_->setPremadeAabb(shapeLo, shapeHi);
+  auto shape = std::make_unique<RefittableMeshShape>(triangles_.get(), true, lo, hi, false);
+  tree_ = MeshTreeCache::TreeFor(*triangles_, vertices_, indices_, lo, hi);
   shape->setOptimizedBvh(tree_.get());
   owned_.push_back(std::move(shape));
-  NoteTreeBounds(lo - room, hi + room);
+  NoteTreeBounds(lo, hi);
   IndexTree();
   return owned_.back().get();
 }
@@ -441,9 +504,7 @@ std::unique_ptr<BulletShape> BulletShape::ForBody(const std::vector<Collider*>& 
 
 std::unique_ptr<BulletShape> BulletShape::ForStatic(const Collider& collider, btTransform& pose) {
   std::unique_ptr<BulletShape> result(new BulletShape);
-  const Transform& t = collider.transform();
-  pose = PoseOf(t);
-  pose.setOrigin(pose * ToBt(Scale(collider.center, t.lossyScale())));
+  pose = StaticPose(collider);
   result->root_ = result->Make(collider, false);
   if (!result->root_) {
     result->owned_.push_back(std::make_unique<btEmptyShape>());
@@ -451,6 +512,13 @@ std::unique_ptr<BulletShape> BulletShape::ForStatic(const Collider& collider, bt
     result->empty_ = true;
   }
   return result;
+}
+
+btTransform BulletShape::StaticPose(const Collider& collider) {
+  const Transform& t = collider.transform();
+  btTransform pose = PoseOf(t);
+  pose.setOrigin(pose * ToBt(Scale(collider.center, t.lossyScale())));
+  return pose;
 }
 
 bool BulletShape::Refit(const MeshCollider& collider) {

@@ -22,12 +22,24 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 
   static ShapeKey Of(const Collider& collider);
+  /// Whether Of(collider) would equal this key, worked out without making it; `kind` is
+  /// the collider's.
+  bool Matches(const Collider& collider, ColliderKind kind) const;
 };
 
-btVector3 ToBt(Vec3 v);
-Vec3 FromBt(const btVector3& v);
-btQuaternion ToBt(Quat q);
-Quat FromBt(const btQuaternion& q);
+// Inline: every body and contact point goes through them each step.
+inline btVector3 ToBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
 /// The world pose of a transform, without its scale.
 btTransform PoseOf(const Transform& t);
 
@@ -40,6 +52,11 @@ class BulletShape {
                                               const Transform& bodyTransform);
   /// The shape of a static collider; `pose` receives the world pose its object must have.
   static std::unique_ptr<BulletShape> ForStatic(const Collider& collider, btTransform& pose);
+  /// Whether the tree of a static mesh collider's shape was built before in this process
+  /// (or it has none), so that building the shape copies a tree rather than building one.
+  static bool StaticTreeKept(const MeshCollider& collider);
+  /// The world pose a static collider's object must have for its shape.
+  static btTransform StaticPose(const Collider& collider);
 
   BulletShape(const BulletShape&) = delete;
   BulletShape& operator=(const BulletShape&) = delete;
@@ -62,6 +79,9 @@ class BulletShape {
   /// One collider's own shape (scale applied), owned by this object.
   btCollisionShape* Make(const Collider& collider, bool moving);
   btCollisionShape* MakeTriangleMesh(const Mesh& mesh, Vec3 scale);
+  /// Fills the triangle arrays from `mesh` at `scale`, and the box the tree is quantised
+  /// over; false for a mesh with no triangle.
+  bool TakeTriangles(const Mesh& mesh, Vec3 scale, btVector3& lo, btVector3& hi);
 
   // A static mesh shape's tree: the shape uses it without owning it, and goes first.
   std::unique_ptr<btOptimizedBvh> tree_;

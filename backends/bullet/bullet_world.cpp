@@ -9,8 +9,8 @@
 namespace paw {
 
 namespace {
-std::uint64_t HierarchyRevision() {
-  return Runtime::HasCurrent() ? Runtime::Current().hierarchyRevision() : 0;
+const Runtime* CurrentRuntime() {
+  return Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
 }
 
 template <class Record, class T>
@@ -36,12 +36,12 @@ void MarkRemoved(std::unordered_map<const T*, Record*>& index, const T& componen
 }
 }  // namespace
 
-BulletWorld::BulletWorld(btCollisionConfiguration& configuration, JointBreakHook onJointBreak)
-    : dispatcher_(std::make_unique<btCollisionDispatcher>(&configuration)),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+BulletWorld::BulletWorld(btCollisionConfiguration& configuration, btCollisionDispatcher& dispatcher,
+                         btBroadphaseInterface& broadphase, JointBreakHook onJointBreak)
+    : dispatcher_(dispatcher),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), &configuration)),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver_.get(),
+                                                       &configuration)),
       components_(*world_, records_, matrix_),
       joints_(*world_, records_, std::move(onJointBreak)) {
   world_->getPairCache()->setOverlapFilterCallback(&matrix_.filter());
@@ -72,6 +72,7 @@ void BulletWorld::Add(Collider& collider) {
   if (locked_) return Defer(MemberKind::Collider, collider);
   if (auto* rec = Register(records_.colliders, records_.colliderIndex, collider)) {
     rec->order = records_.nextColliderOrder++;
+    rec->kind = collider.kind();
     rec->collider = Ref<Collider>(&collider);
     rec->objectOwner.staticCollider = rec;
     records_.membersChanged = records_.collidersRegrouped = true;
@@ -142,10 +143,21 @@ void BulletWorld::MoveLiveComponentsTo(BulletWorld& next) {
     AddDeferred(add, next);
 }
 
+void BulletWorld::PrepareStaticShapes() {
+  if (!locked_) components_.PrepareStaticMeshes();
+}
+
 // ---------------------------------------------------------------- step
 
 void BulletWorld::Sync(SyncPurpose purpose) {
-  records_.MarkDeadRecords();
+  // Components die only in the runtime's destroys, and each of those moves the hierarchy's
+  // revision on: the records are searched for dead components only then, or always when no
+  // runtime is there to tell.
+  const Runtime* runtime = CurrentRuntime();
+  const std::uint64_t revision = runtime ? runtime->hierarchyRevision() : 0;
+  if (!runtime || runtime != runtimeSeen_ || revision != deadCheckSeen_) records_.MarkDeadRecords();
+  runtimeSeen_ = runtime;
+  deadCheckSeen_ = revision;
   if (records_.needsPurge) {
     records_.needsPurge = false;
     joints_.Purge();
@@ -153,7 +165,6 @@ void BulletWorld::Sync(SyncPurpose purpose) {
     records_.membersChanged = true;
   }
   // Which body each collider and joint belongs to changes only with the hierarchy.
-  const std::uint64_t revision = HierarchyRevision();
   const bool lookUpBodies = records_.membersChanged || revision != hierarchySeen_;
   hierarchySeen_ = revision;
   records_.membersChanged = false;
@@ -174,12 +185,14 @@ void BulletWorld::Sync(SyncPurpose purpose) {
 void BulletWorld::WakeWhatTheGameMoved() {
   // Kinematic bodies stay out of Bullet's islands, so a body hanging on a mover by a joint
   // sleeps on unless told that the mover moved.
-  for (auto& j : records_.joints) {
-    if (!j->inWorld || !j->constraint) continue;
-    BodyRecord* a = j->a;
-    BodyRecord* b = j->b;
-    if (a && b && a->moved && b->body && !b->kinematic) b->body->activate(true);
-    if (a && b && b->moved && a->body && !a->kinematic) a->body->activate(true);
+  if (records_.kinematicMoved) {
+    for (auto& j : records_.joints) {
+      if (!j->inWorld || !j->constraint) continue;
+      BodyRecord* a = j->a;
+      BodyRecord* b = j->b;
+      if (a && b && a->moved && b->body && !b->kinematic) b->body->activate(true);
+      if (a && b && b->moved && a->body && !a->kinematic) a->body->activate(true);
+    }
   }
   if (records_.staticsChanged) {
     records_.staticsChanged = false;
@@ -195,7 +208,7 @@ void BulletWorld::Step(float dt) {
   world_->stepSimulation(dt, 0);
   components_.WriteBack();
   joints_.BreakOverloaded();
-  contactReader_.Read(*dispatcher_, contacts_);
+  contactReader_.Read(dispatcher_, contacts_);
 }
 
 void BulletWorld::EndContacts() {

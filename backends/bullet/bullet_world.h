@@ -23,13 +23,17 @@
 
 namespace paw {
 
+class Runtime;
+
 class BulletWorld final : public IPhysicsWorld {
  public:
   using JointBreakHook = JointSync::BreakHook;
 
-  /// `configuration` (Bullet's pools and collision algorithms) outlives the world; one
-  /// serves every world of a run, so a scene load does not make it again.
-  BulletWorld(btCollisionConfiguration& configuration, JointBreakHook onJointBreak);
+  /// `configuration` (Bullet's pools and collision algorithms), `dispatcher` and
+  /// `broadphase` outlive the world; one of each serves every world of a run, so a scene
+  /// load does not make them again. The broadphase is empty when the world comes.
+  BulletWorld(btCollisionConfiguration& configuration, btCollisionDispatcher& dispatcher,
+              btBroadphaseInterface& broadphase, JointBreakHook onJointBreak);
   ~BulletWorld() override;
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
@@ -45,6 +49,9 @@ class BulletWorld final : public IPhysicsWorld {
   /// Hands every live component over to `next`, in the order they came (objects kept
   /// across a scene load keep their physics).
   void MoveLiveComponentsTo(BulletWorld& next);
+  /// A scene has loaded: the shapes of its static meshes are built now rather than in the
+  /// first step.
+  void PrepareStaticShapes();
 
   void Add(Rigidbody& body) override;
   void Add(Collider& collider) override;
@@ -83,8 +90,7 @@ class BulletWorld final : public IPhysicsWorld {
   void AddDeferred(const DeferredAdd& add, BulletWorld& into);
   void ForgetDeferred(const Component& component);
 
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  btCollisionDispatcher& dispatcher_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   CollisionMatrix matrix_;
@@ -97,6 +103,9 @@ class BulletWorld final : public IPhysicsWorld {
   // Components that woke while the world was locked, in the order they came.
   std::vector<DeferredAdd> deferred_;
   std::uint64_t hierarchySeen_ = 0;
+  // The runtime and its hierarchy revision at the last search for dead components.
+  const Runtime* runtimeSeen_ = nullptr;
+  std::uint64_t deadCheckSeen_ = 0;
   // A query sync looked the colliders' bodies up; the joints look theirs up at the step.
   bool jointsLookUpPending_ = false;
   Vec3 gravity_{0, -9.81f, 0};

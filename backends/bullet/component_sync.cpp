@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/bullet/physics_access.h"
+#include "backends/bullet/transform_stamp.h"
 
 namespace paw {
 
@@ -32,16 +33,20 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
       rec.waitsForBody = rb && !rec.attachedBody;
     }
     const bool active = c->isActiveAndEnabled();
+    const bool isMesh = rec.kind == ColliderKind::Mesh;
+    // Switched off and already out of the world, with no shape kept: nothing to see.
+    if (!active && !rec.active && !rec.body && rec.key.kind == 0) {
+      if (isMesh) PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c));
+      continue;
+    }
     BodyRecord* owner = active ? rec.attachedBody : nullptr;
     const bool usable = active && !rec.waitsForBody;
-    const ShapeKey key = usable ? ShapeKey::Of(*c) : ShapeKey{};
     // Vertices moved in place: a static mesh refits its tree over them, a body's hull is
     // built again. A shape built anew below reads the moved vertices anyway.
     const VertexRange moved =
-        c->kind() == ColliderKind::Mesh
-            ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c))
-            : VertexRange{};
-    if (usable == rec.active && owner == rec.body && key == rec.key) {
+        isMesh ? PhysicsAccess::TakeChangedVertices(static_cast<MeshCollider&>(*c)) : VertexRange{};
+    const bool keyHolds = usable ? rec.key.Matches(*c, rec.kind) : rec.key.kind == 0;
+    if (usable == rec.active && owner == rec.body && keyHolds) {
       if (!moved.empty() && owner) owner->shapeDirty = true;
       if (!moved.empty() && usable && !owner) {
         records_.staticsChanged = true;
@@ -58,16 +63,22 @@ void ComponentSync::SyncColliders(bool lookUpBodies) {
           world_.removeCollisionObject(rec.object.get());
           AddStaticObject(rec);
         }
+        // Placed where the chain's stamp says: worked out again only once the chain changed.
         const Transform& t = c->transform();
-        const Vec3 p = t.position();
-        const Quat q = t.rotation();
-        if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
-          PlaceStatic(rec, false);
-          records_.staticsChanged = true;
+        if (!rec.stamp.Holds(t)) {
+          const Vec3 p = t.position();
+          const Quat q = t.rotation();
+          if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
+            PlaceStatic(rec, false);
+            records_.staticsChanged = true;
+          } else {
+            rec.stamp.Take(t);
+          }
         }
       }
       continue;
     }
+    const ShapeKey key = usable ? ShapeKey::Of(*c) : ShapeKey{};
     records_.collidersRegrouped = true;
     if (rec.body != owner) {
       if (rec.body) {
@@ -119,11 +130,43 @@ void ComponentSync::AddStaticObject(ColliderRecord& rec) {
                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
 
+namespace {
+const Mesh* MeshOf(const Collider& c) {
+  return c.kind() == ColliderKind::Mesh ? static_cast<const MeshCollider&>(c).sharedMesh().get()
+                                        : nullptr;
+}
+}  // namespace
+
+void ComponentSync::PrepareStaticMeshes() {
+  for (auto& recPtr : records_.colliders) {
+    ColliderRecord& rec = *recPtr;
+    const Collider* c = rec.collider.get();
+    if (rec.removed || !c || rec.object || rec.prepared) continue;
+    const Mesh* mesh = MeshOf(*c);
+    if (!mesh || !c->isActiveAndEnabled() || c->attachedRigidbody()) continue;
+    // A tree kept from an earlier load is only copied: that is left to the first step.
+    if (BulletShape::StaticTreeKept(static_cast<const MeshCollider&>(*c))) continue;
+    btTransform pose;
+    rec.prepared = BulletShape::ForStatic(*c, pose);
+    rec.preparedKey = ShapeKey::Of(*c);
+    rec.preparedRevision = mesh->revision();
+  }
+}
+
 void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {
   const Collider& c = *rec.collider;
   btTransform pose;
   if (rebuild) {
-    rec.shape = BulletShape::ForStatic(c, pose);
+    // A shape built at the load stands if the collider and its mesh are as they were then.
+    const Mesh* mesh = MeshOf(c);
+    if (rec.prepared && rec.preparedKey == rec.key && mesh &&
+        mesh->revision() == rec.preparedRevision) {
+      rec.shape = std::move(rec.prepared);
+      pose = BulletShape::StaticPose(c);
+    } else {
+      rec.shape = BulletShape::ForStatic(c, pose);
+    }
+    rec.prepared.reset();
     rec.object = std::make_unique<btCollisionObject>();
     rec.object->setCollisionShape(rec.shape->shape());
     rec.object->setUserPointer(&rec.objectOwner);
@@ -138,6 +181,7 @@ void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {
   }
   rec.lastPosition = c.transform().position();
   rec.lastRotation = c.transform().rotation();
+  rec.stamp.Take(c.transform());
 }
 
 // ---------------------------------------------------------------- bodies
@@ -177,10 +221,19 @@ constexpr btScalar kSleepingSpeed = 0.4f;
 constexpr btScalar kSleepingTurn = 0.5f;
 }  // namespace
 
+namespace {
+float MassOf(const Rigidbody& rb) {
+  return rb.mass > 0 ? rb.mass : 1e-3f;
+}
+
+bool MassPropertiesChanged(const BodyRecord& rec, const Rigidbody& rb) {
+  return MassOf(rb) != rec.mass || rb.isKinematic != rec.kinematic || rb.useGravity != rec.gravity;
+}
+}  // namespace
+
 void ComponentSync::ApplyMassProperties(BodyRecord& rec, Rigidbody& rb) {
   const bool kinematic = rb.isKinematic;
-  const float mass = rb.mass > 0 ? rb.mass : 1e-3f;
-  if (mass == rec.mass && kinematic == rec.kinematic && rb.useGravity == rec.gravity) return;
+  const float mass = MassOf(rb);
   if (rec.inWorld) RemoveBodyFromWorld(rec);
   btRigidBody& body = *rec.body;
   const int flags = body.getCollisionFlags();
@@ -224,7 +277,9 @@ void ComponentSync::ApplyMassProperties(BodyRecord& rec, Rigidbody& rb) {
 void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose purpose) {
   btRigidBody& body = *rec.body;
   if (purpose != SyncPurpose::Step) return;
-  if (!rec.kinematic) {
+  if (!PhysicsAccess::HasPendingMotion(rb)) {
+    // Left alone by the game since the last step, as most bodies are.
+  } else if (!rec.kinematic) {
     // Whatever the game sets or pushes wakes the body (a muscle's pull is a push too).
     Vec3 v;
     bool woken = false;
@@ -236,15 +291,17 @@ void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose p
       body.setAngularVelocity(ToBt(v));
       woken = true;
     }
+    // Most bodies get no push in a step: nothing of a zero one reaches Bullet.
     const PhysicsAccess::PendingPush push = PhysicsAccess::TakePush(rb);
-    const Vec3 zero{};
-    if (!(push.impulse == zero) || !(push.angularImpulse == zero) || !(push.force == zero) ||
-        !(push.torque == zero))
+    auto apply = [&](Vec3 amount, void (btRigidBody::*give)(const btVector3&)) {
+      if (amount == Vec3{}) return;
+      (body.*give)(ToBt(amount));
       woken = true;
-    body.applyCentralImpulse(ToBt(push.impulse));
-    body.applyTorqueImpulse(ToBt(push.angularImpulse));
-    body.applyCentralForce(ToBt(push.force));
-    body.applyTorque(ToBt(push.torque));
+    };
+    apply(push.impulse, &btRigidBody::applyCentralImpulse);
+    apply(push.angularImpulse, &btRigidBody::applyTorqueImpulse);
+    apply(push.force, &btRigidBody::applyCentralForce);
+    apply(push.torque, &btRigidBody::applyTorque);
     if (woken) body.activate(true);
   } else {
     PhysicsAccess::TakePush(rb);
@@ -254,6 +311,7 @@ void ComponentSync::HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose p
 }
 
 void ComponentSync::SyncBodies(SyncPurpose purpose) {
+  records_.kinematicMoved = false;
   for (auto& recPtr : records_.bodies) {
     BodyRecord& rec = *recPtr;
     Rigidbody& rb = *rec.rb;
@@ -262,9 +320,9 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       if (rec.inWorld) RemoveBodyFromWorld(rec);
       continue;
     }
-    const Vec3 p = t.position();
-    const Quat q = t.rotation();
     if (!rec.body) {
+      const Vec3 p = t.position();
+      const Quat q = t.rotation();
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
       rec.body = std::make_unique<btRigidBody>(info);
       rec.body->setUserPointer(&rec.objectOwner);
@@ -273,10 +331,12 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       rec.body->setInterpolationWorldTransform(pose);
       rec.lastPosition = p;
       rec.lastRotation = q;
+      rec.poseFromStamp = false;
+      rec.stamp.Clear();
       rec.shapeDirty = true;
     }
     if (rec.shapeDirty) RebuildShape(rec);
-    ApplyMassProperties(rec, rb);
+    if (MassPropertiesChanged(rec, rb)) ApplyMassProperties(rec, rb);
     if (rec.inWorld && (matrix_.changed() || rb.gameObject().layer != rec.layer)) {
       // Pairs were kept or refused under the old layer: the body enters the broadphase anew.
       RemoveBodyFromWorld(rec);
@@ -289,21 +349,37 @@ void ComponentSync::SyncBodies(SyncPurpose purpose) {
       rec.angularDrag = rb.angularDrag;
     }
     rec.moved = false;
-    if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) {
-      const btTransform pose(ToBt(q.normalized()), ToBt(p));
-      body.setWorldTransform(pose);
-      // A kinematic body gets its velocity from the move; a dynamic one is teleported, and
-      // wakes where it lands.
-      if (!rec.kinematic) {
-        body.setInterpolationWorldTransform(pose);
-        body.activate(true);
+    // Only a transform of the chain that changed can have moved the body: the world pose is
+    // worked out when the stamp no longer holds.
+    if (!rec.stamp.Holds(t)) {
+      const Vec3 p = t.position();
+      const Quat q = t.rotation();
+      if (rec.poseFromStamp) {
+        rec.lastPosition = rec.stamp.Position();
+        rec.lastRotation = rec.stamp.Rotation();
+        rec.poseFromStamp = false;
       }
-      rec.moved = rec.kinematic;
-      rec.lastPosition = p;
-      rec.lastRotation = q;
+      if (!(p == rec.lastPosition) || !(q == rec.lastRotation)) Teleport(rec, p, q);
+      rec.stamp.Take(t);
     }
     HandOverMotion(rec, rb, purpose);
   }
+}
+
+void ComponentSync::Teleport(BodyRecord& rec, Vec3 p, Quat q) {
+  btRigidBody& body = *rec.body;
+  const btTransform pose(ToBt(q.normalized()), ToBt(p));
+  body.setWorldTransform(pose);
+  // A kinematic body gets its velocity from the move; a dynamic one is teleported, and
+  // wakes where it lands.
+  if (!rec.kinematic) {
+    body.setInterpolationWorldTransform(pose);
+    body.activate(true);
+  }
+  rec.moved = rec.kinematic;
+  records_.kinematicMoved = records_.kinematicMoved || rec.kinematic;
+  rec.lastPosition = p;
+  rec.lastRotation = q;
 }
 
 void ComponentSync::WriteBack() {
@@ -324,12 +400,17 @@ void ComponentSync::WriteBack() {
     PhysicsAccess::StoreVelocities(rb, FromBt(body.getLinearVelocity()),
                                    FromBt(body.getAngularVelocity()));
   }
-  // Read back once every body is placed: a body under another one moves with it.
+  // Stamped once every body is placed (a body under another one moves with it): the pose
+  // as written is worked out only if game code changes the chain before the next step.
   for (auto& recPtr : records_.bodies) {
-    if (!recPtr->inWorld || recPtr->kinematic || recPtr->asleep) continue;
-    const Transform& t = recPtr->rb->transform();
-    recPtr->lastPosition = t.position();
-    recPtr->lastRotation = t.rotation();
+    BodyRecord& rec = *recPtr;
+    if (!rec.inWorld || rec.kinematic || rec.asleep) continue;
+    const Transform& t = rec.rb->transform();
+    rec.poseFromStamp = rec.stamp.Take(t);
+    if (!rec.poseFromStamp) {
+      rec.lastPosition = t.position();
+      rec.lastRotation = t.rotation();
+    }
   }
 }
 

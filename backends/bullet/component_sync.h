@@ -33,6 +33,10 @@ class ComponentSync {
   /// After a step: dynamic bodies' poses to their transforms, every body's velocities to
   /// its component.
   void WriteBack();
+  /// Builds ahead the shapes of the static mesh colliders not yet placed whose trees this
+  /// process has not built before (a scene has just loaded), for their first placement to
+  /// take: the first step builds no tree.
+  void PrepareStaticMeshes();
   /// Takes removed colliders and bodies out of Bullet and forgets them.
   void Purge();
   /// Takes every object out of the world (the world is going away).
@@ -44,6 +48,8 @@ class ComponentSync {
   void RebuildShape(BodyRecord& rec);
   void ApplyMassProperties(BodyRecord& rec, Rigidbody& rb);
   void HandOverMotion(BodyRecord& rec, Rigidbody& rb, SyncPurpose purpose);
+  /// Game code moved the body's transform to `p`, `q`: Bullet's body follows.
+  void Teleport(BodyRecord& rec, Vec3 p, Quat q);
   void AddBodyToWorld(BodyRecord& rec);
   void RemoveBodyFromWorld(BodyRecord& rec);
   void GatherBodyColliders();

@@ -12,6 +12,9 @@ namespace {
 constexpr float kContactOffset = 0.01f;
 constexpr size_t kPairsReserved = 256;
 constexpr size_t kPointsReserved = 1024;
+/// Neither a pair of colliders nor an event.
+constexpr std::uint64_t kNoPair = ~std::uint64_t{0};
+constexpr std::uint32_t kNoEvent = ~std::uint32_t{0};
 
 std::uint64_t PairKey(std::uint64_t a, std::uint64_t b) {
   return (a << 32) | (b & 0xffffffffu);
@@ -23,13 +26,24 @@ Ref<Rigidbody> BodyOf(const ColliderRecord& rec) {
 Vec3 VelocityBefore(const ColliderRecord& rec) {
   return rec.body ? FromBt(rec.body->velocityBefore) : Vec3{};
 }
+
+/// A static collider, or a body asleep after the step: nothing of it moved.
+bool AtRest(const btCollisionObject& object) {
+  const auto* owner = static_cast<const CollisionObjectOwner*>(object.getUserPointer());
+  return (owner && owner->staticCollider) || !object.isActive();
+}
+
+/// One collider for every point: a static collider, or a body of one collider.
+bool OneCollider(const btCollisionObject& object) {
+  const auto* owner = static_cast<const CollisionObjectOwner*>(object.getUserPointer());
+  return owner && (owner->staticCollider ||
+                   (owner->body && owner->body->shape && !owner->body->shape->isCompound()));
+}
 }  // namespace
 
 ContactReader::ContactReader() {
   // Room for a busy fight from the first step, so a new record number of contacts later on
   // rarely has to grow the buffers.
-  touchingBefore_.reserve(kPairsReserved);
-  touching_.reserve(kPairsReserved);
   pending_.reserve(kPointsReserved);
   next_.reserve(kPairsReserved);
 }
@@ -40,13 +54,20 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
     out.points.reserve(kPointsReserved);
   }
   out.Clear();
+  std::swap(eventOfPair_, touchingBefore_);
   eventOfPair_.Clear();
-  touching_.clear();
   pending_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    for (int k = 0; k < m->getNumContacts(); ++k) {
+    // Most manifolds are of boxes that overlap without touching.
+    const int contacts = m->getNumContacts();
+    if (contacts == 0) continue;
+    // Where both sides rest, the pair goes on touching as it did, with no stay event to hand
+    // out: a pile of sleeping bodies costs no contacts until something wakes it.
+    const bool resting = AtRest(*m->getBody0()) && AtRest(*m->getBody1());
+    std::uint64_t restingKey = kNoPair;
+    for (int k = 0; k < contacts; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > kContactOffset) continue;
       ColliderRecord* r0 = WorldRecords::ColliderAt(*m->getBody0(), pt.m_index0);
@@ -56,6 +77,18 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
       ColliderRecord* a = swapped ? r1 : r0;
       ColliderRecord* b = swapped ? r0 : r1;
       const std::uint64_t key = PairKey(a->order, b->order);
+      // A pair that first meets at rest (a body put to sleep on it) is read like any other.
+      // The points of one pair mostly come one after the other.
+      if (resting && key == restingKey) continue;
+      if (resting && touchingBefore_.Contains(key)) {
+        bool fresh;
+        eventOfPair_.FindOrInsert(key, kNoEvent, fresh);
+        // With one collider on each side, every point of the manifold is of this pair.
+        if (restingKey == kNoPair && OneCollider(*m->getBody0()) && OneCollider(*m->getBody1()))
+          break;
+        restingKey = key;
+        continue;
+      }
       bool fresh;
       const std::uint32_t event =
           eventOfPair_.FindOrInsert(key, static_cast<std::uint32_t>(out.events.size()), fresh);
@@ -67,8 +100,7 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
         e.bodyB = BodyOf(*b);
         e.velocityA = VelocityBefore(*a);
         e.velocityB = VelocityBefore(*b);
-        e.begins = !std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), key);
-        touching_.push_back(key);
+        e.begins = !touchingBefore_.Contains(key);
       }
       ContactPoint& cp = pending_.emplace_back(PendingPoint{event, {}}).point;
       cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -93,9 +125,6 @@ void ContactReader::Read(btCollisionDispatcher& dispatcher, ContactBuffer& out) 
   out.points.resize(pending_.size());
   for (const PendingPoint& p : pending_)
     out.points[next_[p.event]++] = p.point;
-
-  std::sort(touching_.begin(), touching_.end());
-  std::swap(touching_, touchingBefore_);
 }
 
 }  // namespace paw

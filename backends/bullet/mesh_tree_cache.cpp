@@ -36,22 +36,45 @@ bool SameBox(const btVector3& a, const btVector3& b) {
   return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
 }
 
-}  // namespace
-
-std::unique_ptr<btOptimizedBvh> MeshTreeCache::TreeFor(btStridingMeshInterface& triangles,
-                                                       const std::vector<btScalar>& vertices,
-                                                       const std::vector<int>& indices,
-                                                       const btVector3& lo, const btVector3& hi) {
+std::vector<Entry>& Entries() {
   static std::vector<Entry> entries;  // main thread only: scenes are built there
+  return entries;
+}
+
+std::uint64_t HashOf(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                     const btVector3& lo, const btVector3& hi) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   Mix(hash, vertices.data(), vertices.size() * sizeof(btScalar));
   Mix(hash, indices.data(), indices.size() * sizeof(int));
   Mix(hash, lo.m_floats, 3 * sizeof(btScalar));
   Mix(hash, hi.m_floats, 3 * sizeof(btScalar));
-  for (const Entry& e : entries)
+  return hash;
+}
+
+const Entry* Find(std::uint64_t hash, const std::vector<btScalar>& vertices,
+                  const std::vector<int>& indices, const btVector3& lo, const btVector3& hi) {
+  for (const Entry& e : Entries())
     if (e.hash == hash && SameBox(e.lo, lo) && SameBox(e.hi, hi) && SameArray(e.indices, indices) &&
         SameArray(e.vertices, vertices))
-      return std::make_unique<btOptimizedBvh>(*e.tree);
+      return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+bool MeshTreeCache::Holds(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                          const btVector3& lo, const btVector3& hi) {
+  return Find(HashOf(vertices, indices, lo, hi), vertices, indices, lo, hi) != nullptr;
+}
+
+std::unique_ptr<btOptimizedBvh> MeshTreeCache::TreeFor(btStridingMeshInterface& triangles,
+                                                       const std::vector<btScalar>& vertices,
+                                                       const std::vector<int>& indices,
+                                                       const btVector3& lo, const btVector3& hi) {
+  std::vector<Entry>& entries = Entries();
+  const std::uint64_t hash = HashOf(vertices, indices, lo, hi);
+  if (const Entry* e = Find(hash, vertices, indices, lo, hi))
+    return std::make_unique<btOptimizedBvh>(*e->tree);
 
   auto tree = std::make_unique<btOptimizedBvh>();
   tree->build(&triangles, /*useQuantizedAabbCompression=*/true, lo, hi);

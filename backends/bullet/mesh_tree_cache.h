@@ -19,6 +19,9 @@ class MeshTreeCache {
                                                  const std::vector<btScalar>& vertices,
                                                  const std::vector<int>& indices,
                                                  const btVector3& lo, const btVector3& hi);
+  /// Whether a tree over these arrays and box is kept, for TreeFor to copy.
+  static bool Holds(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                    const btVector3& lo, const btVector3& hi);
 };
 
 }  // namespace paw

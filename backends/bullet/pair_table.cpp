@@ -35,6 +35,14 @@ std::uint32_t PairTable::FindOrInsert(std::uint64_t key, std::uint32_t value, bo
   }
 }
 
+bool PairTable::Contains(std::uint64_t key) const {
+  if (size_ == 0) return false;
+  for (size_t i = Slot(key);; i = (i + 1) & (keys_.size() - 1)) {
+    if (keys_[i] == key) return true;
+    if (keys_[i] == kEmpty) return false;
+  }
+}
+
 void PairTable::Grow() {
   std::vector<std::uint64_t> oldKeys = std::move(keys_);
   std::vector<std::uint32_t> oldValues = std::move(values_);

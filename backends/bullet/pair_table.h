@@ -15,6 +15,8 @@ class PairTable {
   void Clear();
   /// The value of `key`; a new key gets `value`, and `inserted` says which happened.
   std::uint32_t FindOrInsert(std::uint64_t key, std::uint32_t value, bool& inserted);
+  /// Whether `key` has an entry.
+  bool Contains(std::uint64_t key) const;
   size_t size() const { return size_; }
 
  private:

@@ -13,6 +13,12 @@ class PhysicsAccess {
   struct PendingPush {
     Vec3 force, torque, impulse, angularImpulse;
   };
+  /// Whether game code set a velocity or added a force or impulse since the last step.
+  static bool HasPendingMotion(const Rigidbody& rb) {
+    const Vec3 zero{};
+    return rb.velocitySet_ || rb.angularVelocitySet_ || !(rb.force_ == zero) ||
+           !(rb.torque_ == zero) || !(rb.impulse_ == zero) || !(rb.angularImpulse_ == zero);
+  }
   /// The forces and impulses added since the last step; the body's are cleared.
   static PendingPush TakePush(Rigidbody& rb) {
     PendingPush push{rb.force_, rb.torque_, rb.impulse_, rb.angularImpulse_};

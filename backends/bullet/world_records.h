@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/bullet/bullet_shape.h"
+#include "backends/bullet/transform_stamp.h"
 #include "platform/physics.h"
 
 namespace paw {
@@ -39,8 +40,12 @@ struct BodyRecord {
   float mass = -1, drag = -1, angularDrag = -1;
   bool kinematic = false, gravity = true;
   int layer = -1;
+  /// The world pose the body was last given or written back, to notice moves by game code;
+  /// with `poseFromStamp` it is the pose of `stamp` instead, worked out when needed.
   Vec3 lastPosition;
   Quat lastRotation;
+  TransformStamp stamp;
+  bool poseFromStamp = false;
   btVector3 velocityBefore{0, 0, 0};
   /// A kinematic body moved by game code at this step's sync: what hangs on it wakes.
   bool moved = false;
@@ -53,6 +58,8 @@ struct ColliderRecord {
   const Collider* indexKey = nullptr;
   /// Colliders are numbered as they come; the lower number is side A of a contact.
   std::uint64_t order = 0;
+  /// The collider's kind, which never changes.
+  ColliderKind kind = ColliderKind::Box;
   BodyRecord* body = nullptr;                 // attached to a body, or
   std::unique_ptr<btCollisionObject> object;  // static
   std::unique_ptr<BulletShape> shape;         // static
@@ -61,12 +68,19 @@ struct ColliderRecord {
   bool active = false;
   bool removed = false;
   int layer = -1;
+  // Where a static collider was placed, and its transform chain then.
   Vec3 lastPosition;
   Quat lastRotation;
+  TransformStamp stamp;
   // The body the collider hangs under, looked up again only after the hierarchy or the
   // world's members change. A body that has not woken yet is waited for.
   BodyRecord* attachedBody = nullptr;
   bool waitsForBody = false;
+  // A static mesh's shape built at the scene's load, so that the first step does not build
+  // trees. The first placement takes it while the values it was built from still hold.
+  std::unique_ptr<BulletShape> prepared;
+  ShapeKey preparedKey;
+  std::uint64_t preparedRevision = 0;
 };
 
 struct JointRecord {
@@ -108,6 +122,8 @@ struct WorldRecords {
   /// A static collider came, went, moved or changed shape since the last step: resting
   /// bodies may have lost what held them, or be met by something new, so every body wakes.
   bool staticsChanged = false;
+  /// The last sync of the bodies found a kinematic body moved by game code.
+  bool kinematicMoved = false;
 
   /// Marks the records whose components are gone, with or without OnDestroy (a runtime
   /// shutting down destroys without it).

@@ -377,6 +377,51 @@ TEST_F(BulletWorldTest, StaticMeshColliderIsRefittedWhenItsMeshIsHandedOverAgain
   EXPECT_NEAR(ball.transform().position().y, 0.7f, 0.03f);
 }
 
+// A scene's static meshes whose trees the process has not built yet are built as it loads;
+// what changes before the first step (the mesh edited, or another one handed over) is what
+// the first step stands on. Each case has a ground of a size of its own, new to the process.
+TEST_F(BulletWorldTest, StaticMeshBuiltAtTheLoadFollowsChangesBeforeTheFirstStep) {
+  struct Case {
+    const char* name;
+    float groundSize;
+    void (*change)(MeshCollider&, const std::shared_ptr<Mesh>&);
+    float restsAt;
+  };
+  const Case cases[] = {
+      {"unchanged", 10.25f, [](MeshCollider&, const std::shared_ptr<Mesh>&) {}, 0.5f},
+      {"vertices edited", 10.5f,
+       [](MeshCollider&, const std::shared_ptr<Mesh>& mesh) {
+         for (int i = 0; i < static_cast<int>(mesh->vertices().size()); ++i)
+           mesh->SetVertex(i, mesh->vertices()[static_cast<size_t>(i)] + Vec3{0, 0.3f, 0});
+       },
+       0.8f},
+      {"another mesh", 10.75f,
+       [](MeshCollider& collider, const std::shared_ptr<Mesh>&) {
+         auto higher = MeshBuilder::Plane(10, 4);
+         std::vector<Vec3> raised = higher->vertices();
+         for (Vec3& v : raised)
+           v.y += 0.2f;
+         higher->SetVertices(raised);
+         collider.SetSharedMesh(higher);
+       },
+       0.7f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<Mesh> mesh = MeshBuilder::Plane(c.groundSize, 4);
+    MeshCollider* collider = nullptr;
+    LoadScene(std::string("Meshes ") + c.name, [&] {
+      collider = &GameObject::Create("Ground").AddComponent<MeshCollider>();
+      collider->SetSharedMesh(mesh);
+    });
+    ASSERT_NE(collider, nullptr);
+    c.change(*collider, mesh);
+    GameObject& ball = SpawnSphere("Ball", {0, 1.5f, 0}, 0.5f);
+    Simulate(1.5f);
+    EXPECT_NEAR(ball.transform().position().y, c.restsAt, 0.03f);
+  }
+}
+
 TEST_F(BulletWorldTest, MeshColliderOnAMovingBodyActsAsItsHull) {
   SpawnFloor();
   GameObject& block = GameObject::Create("Block");
@@ -434,20 +479,45 @@ TEST_F(BulletWorldTest, DeactivatedBodyStopsAndResumes) {
   EXPECT_LT(box.transform().position().y, held - 0.5f);
 }
 
-std::uint64_t PileHash() {
-  PhysicsFixture f;
+void BuildPile(PhysicsFixture& f) {
   f.SpawnFloor();
   for (int i = 0; i < 8; ++i) {
     GameObject& box = f.SpawnBox("Box" + std::to_string(i), {0.1f * i, 0.6f + 1.1f * i, 0.05f * i});
     box.transform().localRotation = Quat::Euler(10.0f * i, 20.0f * i, 0);
     if (i % 2) box.AddComponent<FixedJoint>().breakForce = 40;
   }
+}
+
+std::uint64_t PileHash() {
+  PhysicsFixture f;
+  BuildPile(f);
   f.Simulate(3);
   return f.physics().PoseHash();
 }
 
 TEST(BulletDeterminism, SameInputsGiveTheSameSimulationInFreshWorlds) {
   EXPECT_EQ(PileHash(), PileHash());
+}
+
+// The dispatcher and broadphase serve every scene of a run: a scene loaded after a busy one
+// (pairs made and dropped, proxies numbered) moves as it would in a run of its own.
+std::uint64_t PileHashInScene(bool afterABusyOne) {
+  PhysicsFixture f;
+  if (afterABusyOne) {
+    f.LoadScene("Busy", [&f] {
+      f.SpawnFloor();
+      for (int i = 0; i < 12; ++i)
+        f.SpawnSphere("Ball" + std::to_string(i), {0.3f * i - 2, 1 + 0.7f * i, 0.2f * i}, 0.3f);
+    });
+    f.Simulate(2);
+  }
+  f.LoadScene("Pile", [&f] { BuildPile(f); });
+  f.Simulate(3);
+  return f.physics().PoseHash();
+}
+
+TEST(BulletDeterminism, ASceneLoadedAfterABusyOneMovesAsInAFreshRun) {
+  EXPECT_EQ(PileHashInScene(true), PileHashInScene(false));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Bodies at rest fall asleep as Bullet lets them, and every way the game can disturb one
-// wakes it: a contact, a force, a velocity, a move by game code, a joint that comes or goes,
-// a kinematic mover it hangs on, a puppet's muscle, and the floor it rests on going away.
+// wakes it: a contact, a force, a velocity, a move by game code (of the body or of what it
+// hangs under), a joint that comes or goes, a kinematic mover it hangs on, a puppet's
+// muscle, and the floor it rests on moving (with what it hangs under) or going away.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "platform/puppet.h"
 #include "tests/support/physics_fixture.h"
+#include "tests/support/recording_component.h"
 
 namespace paw {
 namespace {
@@ -48,6 +50,39 @@ TEST_P(SleepingWakes, ABodyAtRestSleepsAndWakesWhenDisturbed) {
   }
 }
 
+// A sleeping box on the floor hands out no stay events (nothing moves in the pair), and when
+// it wakes the pair stays without beginning again; a body that lands on it begins as usual.
+class SleepingPairs : public ::testing::Test, public Sleeping {};
+
+TEST_F(SleepingPairs, APairAtRestHandsOutNoStaysAndGoesOnTouchingWhenWoken) {
+  using Moment = RecordingComponent::Moment;
+  MomentLog log;
+  SpawnFloor();
+  GameObject& box = SpawnBox("Box", {0, 0.5f, 0});
+  auto& boxLog = box.AddComponent<RecordingComponent>(log);
+  Simulate(4);
+  ASSERT_FALSE(Awake(box));
+  ASSERT_EQ(boxLog.Count(Moment::OnCollisionEnter), 1);
+  const int stays = boxLog.Count(Moment::OnCollisionStay);
+  ASSERT_GT(stays, 10) << "stays while it settled";
+  Simulate(1);
+  EXPECT_EQ(boxLog.Count(Moment::OnCollisionStay), stays) << "none while asleep";
+
+  box.GetComponent<Rigidbody>()->AddForce({0.5f, 0, 0}, ForceMode::Impulse);
+  Simulate(0.2f);
+  ASSERT_TRUE(Awake(box));
+  EXPECT_GT(boxLog.Count(Moment::OnCollisionStay), stays) << "stays again once awake";
+  EXPECT_EQ(boxLog.Count(Moment::OnCollisionEnter), 1) << "the floor was touched all along";
+
+  Simulate(4);
+  ASSERT_FALSE(Awake(box));
+  GameObject& ball = SpawnSphere("Dropped", {0.3f, 2, 0}, 0.25f, 2);
+  auto& ballLog = ball.AddComponent<RecordingComponent>(log);
+  Simulate(0.7f);
+  EXPECT_GE(ballLog.Count(Moment::OnCollisionEnter), 1) << "lands on the box";
+  EXPECT_EQ(boxLog.Count(Moment::OnCollisionEnter), 2) << "the ball";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, SleepingWakes,
     ::testing::Values(
@@ -69,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         WakeCase{"MovedByTheGame", nullptr,
                  [](Sleeping&, GameObject& box, GameObject&) {
                    box.transform().SetPosition({1, 2, 0});  // lifted aside: it falls there
+                 },
+                 true},
+        WakeCase{"ParentMovedByTheGame",
+                 [](Sleeping&, GameObject& box, GameObject&) {
+                   box.transform().SetParent(&GameObject::Create("Holder").transform());
+                 },
+                 [](Sleeping&, GameObject&, GameObject&) {
+                   GameObject::Find("Holder")->transform().localPosition = {1, 2, 0};
                  },
                  true},
         WakeCase{"JointAdded", nullptr,
@@ -113,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                    auto& puppet = *box.GetComponent<Puppet>();
                    puppet.muscles[0].muscleWeight = puppet.muscles[0].pinWeight = 1;
                    puppet.muscles[0].target->localPosition = {0, 1, 0.5f};
+                 },
+                 true},
+        WakeCase{"FloorRaisedWithWhatItHangsUnder",
+                 [](Sleeping&, GameObject&, GameObject& floor) {
+                   floor.transform().SetParent(&GameObject::Create("Ground").transform());
+                 },
+                 [](Sleeping&, GameObject&, GameObject&) {
+                   GameObject::Find("Ground")->transform().localPosition = {0, 0.4f, 0};
                  },
                  true},
         WakeCase{"FloorGone", nullptr,

@@ -1,10 +1,13 @@
 // The quick path through an animation file: the game's own files are always well formed, so
 // they are read straight from the text. Numbers are converted as the JSON library converts
-// them (an integer through a 64-bit integer, anything else through a double, then to float),
-// so each key is the full reader's to the bit.
+// them (an integer through a 64-bit integer, anything else through strtod's double, then to
+// float), so each key is the full reader's to the bit.
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,9 +99,16 @@ class Reader {
       if (error != std::errc() || end != last) throw NotQuick{};
       return static_cast<float>(value);
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || !std::isfinite(value)) throw NotQuick{};
+    // strtod, as the JSON library converts (the browser's library has no from_chars for
+    // doubles); a locale whose decimal point is not '.' is left to the full reader.
+    char token[64];
+    const size_t length = static_cast<size_t>(last - first);
+    if (length >= sizeof token || std::localeconv()->decimal_point[0] != '.') throw NotQuick{};
+    std::memcpy(token, first, length);
+    token[length] = '\0';
+    char* end = nullptr;
+    const double value = std::strtod(token, &end);
+    if (end != token + length || !std::isfinite(value)) throw NotQuick{};
     return static_cast<float>(value);
   }
 

@@ -109,10 +109,10 @@ AdOverlay& AdOverlay::Show(std::shared_ptr<SimAdNetworks> ads) {
 
 void AdOverlay::Update() {
   const std::shared_ptr<SimAdNetworks> ads = ads_.lock();
-  const std::optional<SimAdNetworks::Showing> showing =
-      ads ? ads->showing() : std::optional<SimAdNetworks::Showing>{};
-  if (screen_ && screen_->activeSelf() != showing.has_value())
-    screen_->SetActive(showing.has_value());
+  // Read in place: a copy would copy the ad's names every frame it shows.
+  const SimAdNetworks::Showing* showing = ads ? ads->onScreen() : nullptr;
+  if (screen_ && screen_->activeSelf() != (showing != nullptr))
+    screen_->SetActive(showing != nullptr);
   if (!showing) return;
 
   const bool rewarded = showing->kind == SimAdNetworks::Kind::Rewarded;

@@ -94,6 +94,12 @@ void WindowLoop::Open() {
   } catch (const std::runtime_error& e) {
     throw WindowError(e.what());
   }
+  // The software renderer's shaders are made now, before the first stage is shown.
+  int windowWidth = 0, windowHeight = 0;
+  open_->window.DrawableSize(windowWidth, windowHeight);
+  const Letterbox picture = Letterbox::Fit(windowWidth, windowHeight);
+  open_->renderer.Warm(picture.width, picture.height);
+  open_->painter.Warm(picture.width, picture.height);
   if (options_.sound) {
     std::string whyNot;
     if (auto speakers = SdlAudioOutput::Open(AudioMixer::kSampleRate, whyNot))

@@ -1,7 +1,6 @@
 // Widget layout: canvas scaling and the rectangles of RectTransforms, from the canvas down.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/ui_system.h"
 #include "platform/ui.h"
@@ -36,19 +35,23 @@ Canvas* Widget::canvas() const {
   return gameObject().GetComponentInParent<Canvas>();
 }
 
+namespace {
+/// The rectangle of `t` within the canvas object `root` above it: each RectTransform from
+/// the canvas down (not the canvas's own) placed in the one above, the screen at the top.
+/// Walked up by recursion, so no list of the chain is made.
+Rect PlacedUnder(const Transform* t, const GameObject& root, float scale) {
+  if (!t || &t->gameObject() == &root)
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const Rect outer = PlacedUnder(t->parent(), root, scale);
+  const auto* rt = t->gameObject().GetComponent<RectTransform>();
+  return rt ? UiSystem::PlaceRect(*rt, outer, scale) : outer;
+}
+}  // namespace
+
 Rect Widget::screenRect() const {
   Canvas* root = canvas();
   if (!root) return {};
-  const float scale = root->scaleFactor();
-  std::vector<const GameObject*> chain;  // from this object up to, not including, the canvas
-  for (const Transform* t = &transform(); t && &t->gameObject() != &root->gameObject();
-       t = t->parent())
-    chain.push_back(&t->gameObject());
-  Rect rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (auto* rt = (*it)->GetComponent<RectTransform>())
-      rect = UiSystem::PlaceRect(*rt, rect, scale);
-  return rect;
+  return PlacedUnder(&transform(), root->gameObject(), root->scaleFactor());
 }
 
 }  // namespace paw

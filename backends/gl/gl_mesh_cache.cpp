@@ -29,20 +29,20 @@ const GlMeshCache::Entry& GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
     entry.revision = mesh->revision();
     mesh->ClearDirtyVertices();
   }
-  entry.used = true;
+  entry.lastSweep = sweeps_;
   return entry;
 }
 
 void GlMeshCache::Sweep() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.used || it->second.mesh.expired()) {
+    if (it->second.mesh.expired() || sweeps_ - it->second.lastSweep >= kKeptSweeps) {
       Free(it->second);
       it = entries_.erase(it);
     } else {
-      it->second.used = false;
       ++it;
     }
   }
+  ++sweeps_;
 }
 
 void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
@@ -53,14 +53,15 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   }
   const auto& vertices = mesh.vertices();
   const auto& normals = mesh.normals();
-  std::vector<float> data;
-  data.reserve(vertices.size() * 6);
+  std::vector<float>& data = scratch_;
+  data.clear();
   for (size_t i = 0; i < vertices.size(); ++i) {
     // A mesh without (enough) normals still draws, lit as if facing up.
     Vec3 n = i < normals.size() ? normals[i] : Vec3::up();
     data.insert(data.end(), {vertices[i].x, vertices[i].y, vertices[i].z, n.x, n.y, n.z});
   }
-  std::vector<GLuint> indices;
+  std::vector<GLuint>& indices = indices_;
+  indices.clear();
   entry.subMeshes.clear();
   const auto count = static_cast<int>(vertices.size());
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
@@ -75,13 +76,18 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
     }
     entry.subMeshes.emplace_back(first, static_cast<GLsizei>(indices.size()) - first);
   }
+  Send(entry, data.data(), data.size(), indices.data(), indices.size());
+}
+
+void GlMeshCache::Send(const Entry& entry, const float* vertices, std::size_t floats,
+                       const GLuint* indices, std::size_t count) {
   glBindVertexArray(entry.vao);
   glBindBuffer(GL_ARRAY_BUFFER, entry.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), vertices,
                GL_DYNAMIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-               indices.data(), GL_DYNAMIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GLuint)), indices,
+               GL_DYNAMIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "backends/gl/float_bits.h"
+#include "platform/animation.h"
+#include "platform/engine/game_object.h"
+#include "platform/physics.h"
 
 namespace paw {
 
@@ -41,8 +44,17 @@ std::uint64_t GlMotionTracker::LookOf(const Renderer& renderer) {
   return hash;
 }
 
-void GlMotionTracker::Begin() {
+bool GlMotionTracker::MayMove(const Renderer& renderer) {
+  if (renderer.componentType().IsA(SkinnedMeshRenderer::staticType)) return true;
+  for (const Transform* t = &renderer.transform(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Rigidbody>() || t->gameObject().GetComponent<Animator>())
+      return true;
+  return false;
+}
+
+void GlMotionTracker::Begin(bool fresh) {
   ++frame_;
+  fresh_ = fresh;
   castersChanged_ = anyChanged_ = false;
 }
 
@@ -60,6 +72,7 @@ bool GlMotionTracker::Track(const Renderer& renderer, const Mesh& mesh, const Gl
   // A still renderer that changes leaves the still ones: what was kept of it is stale.
   if (changed && s.still) NoteChange(s);
   s.stillFrames = changed ? 0 : std::min(s.stillFrames + 1, kSettleFrames);
+  if (added && fresh_ && !MayMove(renderer)) s.stillFrames = kSettleFrames;
   s.model = model.m;
   s.mesh = &mesh;
   s.revision = mesh.revision();
@@ -74,12 +87,19 @@ bool GlMotionTracker::Track(const Renderer& renderer, const Mesh& mesh, const Gl
 
 void GlMotionTracker::End() {
   for (auto it = states_.begin(); it != states_.end();) {
-    if (it->second.seen == frame_) {
+    State& s = it->second;
+    if (s.seen == frame_) {
       ++it;
       continue;
     }
-    if (it->second.still) NoteChange(it->second);
-    it = states_.erase(it);
+    // Gone from the picture: what was kept of it is stale. When it comes back it is new.
+    if (s.still) NoteChange(s);
+    s.still = false;
+    s.stillFrames = 0;
+    if (frame_ - s.seen >= kForgetFrames)
+      it = states_.erase(it);
+    else
+      ++it;
   }
 }
 

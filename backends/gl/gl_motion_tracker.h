@@ -3,6 +3,9 @@
 // casts shadows); one that has not changed for a few frames counts as still, and the
 // renderer keeps what it drew of the still ones (their shadows, their picture) instead of
 // drawing them again. Whenever a still one changes, goes or joins, the tracker says so.
+// The first frame of a new picture (a stage just loaded: most of what it draws is new) does
+// not wait: what is new in it and cannot move of itself (no body, no animator above it, not
+// skinned) counts as still at once, so the stage opens on the kept picture.
 #pragma once
 
 #include <array>
@@ -22,12 +25,20 @@ class GlMotionTracker {
   /// hold still that long, so a shorter wait keeps no more redraws of the still picture.
   static constexpr int kSettleFrames = 10;
 
-  /// Starts a frame: every renderer drawn in it is then tracked once.
-  void Begin();
+  /// Starts a frame: every renderer drawn in it is then tracked once. `fresh`: the frame
+  /// opens a new picture (see Knows).
+  void Begin(bool fresh = false);
+  /// Whether `renderer` has been tracked before (to tell a new picture before tracking it).
+  bool Knows(const Renderer& renderer) const { return states_.count(renderer.instanceId()) != 0; }
+  /// Whether this frame opens a new picture.
+  bool freshPicture() const { return fresh_; }
   /// Whether `renderer`, drawing `mesh` placed by `model`, stands still this frame.
   bool Track(const Renderer& renderer, const Mesh& mesh, const GlMatrix& model);
-  /// Ends the frame: renderers not tracked in it are forgotten.
+  /// Ends the frame: renderers not tracked in it leave the still ones; those not tracked
+  /// for kForgetFrames are forgotten. Kept that long, a renderer switched off for a moment
+  /// (a puff between hits) costs nothing when it comes back.
   void End();
+  static constexpr std::uint32_t kForgetFrames = 3600;
 
   /// A still renderer that casts shadows changed, went, or one joined them this frame.
   bool stillCastersChanged() const { return castersChanged_; }
@@ -37,6 +48,9 @@ class GlMotionTracker {
   /// A number that changes when anything drawn of `renderer` other than its placement and
   /// mesh changes: its materials' colours and smoothness, its overlay, its shadow casting.
   static std::uint64_t LookOf(const Renderer& renderer);
+  /// Whether `renderer` may move of itself: it is skinned, or a body or an animator is on its
+  /// object or above it.
+  static bool MayMove(const Renderer& renderer);
 
  private:
   struct State {
@@ -55,6 +69,7 @@ class GlMotionTracker {
   std::uint32_t frame_ = 0;
   bool castersChanged_ = false;
   bool anyChanged_ = false;
+  bool fresh_ = false;
 };
 
 }  // namespace paw

@@ -85,8 +85,11 @@ void GlRenderer::DrawScene(int width, int height) {
       shadows_->Draw(drawn_, motion_.stillCastersChanged(), *camera,
                      static_cast<float>(width_) / static_cast<float>(height_), *light);
     const View view = ViewOf(*camera, light);
-    viewStillFrames_ = view.key == lastViewKey_ ? viewStillFrames_ + 1 : 0;
-    lastViewKey_ = view.key;
+    // A new stage's view is taken to stand still from its first frame; one that moves then
+    // costs a redraw of the kept picture.
+    viewStillFrames_ = view.cameraKey == lastCameraKey_ ? viewStillFrames_ + 1 : 0;
+    if (motion_.freshPicture()) viewStillFrames_ = GlMotionTracker::kSettleFrames;
+    lastCameraKey_ = view.cameraKey;
     SetFrameUniforms(view);
     const Color& bg = view.background;
     // The kept picture serves once the view has stood still as long as a mesh must.
@@ -114,25 +117,27 @@ void GlRenderer::DrawScene(int width, int height) {
       } else {
         BuildCalls(view, Pass::Still);  // counts what the kept picture shows
       }
-      const GlShadowMaps::Map& moving = shadows_->dynamicMap();
-      const GlViewport shaded =
-          stillLayer_->Restore(scene, view.viewProj, moving.viewProj,
-                               moving.on ? moving.texture : 0, moving.reachLo, moving.reachHi);
+      stillLayer_->Restore(scene, view.viewProj, shadows_->dynamicMap(), shaded_);
       BuildCalls(view, Pass::Moving);
       DrawCalls();
       if (antiAliasing_ && shake.x == 0 && shake.y == 0) {
         // Only what changed is smoothed again; the rest is the kept picture, smoothed once.
         // The margin covers the filter's reach along an edge.
         const GlViewport whole{0, 0, width_, height_};
-        const GlViewport changed = shaded.United(MovingPixels(view)).Grown(6, whole);
-        smoothedShare_ = static_cast<float>(changed.width) * static_cast<float>(changed.height) /
+        changed_.Clear();
+        changed_.Add(shaded_);
+        AddMovingPixels(view, changed_);
+        changed_.Grow(6, whole);
+        smoothedShare_ = static_cast<float>(changed_.Area()) /
                          (static_cast<float>(width_) * static_cast<float>(height_));
         stillLayer_->RestoreSmoothed(frameFbo_);
         glViewport(0, 0, width_, height_);
-        if (!changed.empty()) {
+        if (!changed_.empty()) {
           glEnable(GL_SCISSOR_TEST);
-          glScissor(changed.x, changed.y, changed.width, changed.height);
-          edgeFilter_->Apply(sceneColor_, width_, height_);
+          for (const GlViewport& r : changed_) {
+            glScissor(r.x, r.y, r.width, r.height);
+            edgeFilter_->Apply(sceneColor_, width_, height_);
+          }
           glDisable(GL_SCISSOR_TEST);
         }
         filtered = true;

@@ -17,6 +17,7 @@
 #include "backends/gl/gl_matrix.h"
 #include "backends/gl/gl_mesh_cache.h"
 #include "backends/gl/gl_motion_tracker.h"
+#include "backends/gl/gl_screen_region.h"
 #include "backends/gl/gl_shader.h"
 #include "backends/gl/gl_shadow_maps.h"
 #include "backends/gl/gl_still_layer.h"
@@ -36,6 +37,10 @@ class GlRenderer {
   /// Draws the scene into the frame target of `width` x `height` pixels and leaves that target
   /// bound, so the widgets can be drawn over it. With no camera the frame is black.
   void DrawScene(int width, int height);
+  /// Draws once each way a frame of `width` x `height` draws, so that the software renderer's
+  /// shaders are made before the first stage is shown, not in its first frame. Leaves the
+  /// frame target bound, for the widget painter to warm up on.
+  void Warm(int width, int height);
   /// The frame target as RGBA bytes, top row first (as a PNG wants them).
   std::vector<std::uint8_t> ReadPixels() const;
   /// The window's framebuffer of `width` x `height` as shown after Present, bars and all, in
@@ -87,6 +92,9 @@ class GlRenderer {
     /// (in -1..1 units).
     float focalX = 1, focalY = 1;
     std::uint64_t key = 0;
+    /// Of the camera's view and the picture's size alone: what must stand still before the
+    /// kept picture is worth keeping.
+    std::uint64_t cameraKey = 0;
   };
   /// Everything; only the still opaque meshes (into the kept picture); or what is drawn
   /// over the kept picture: what moves, and what can be seen through.
@@ -98,15 +106,16 @@ class GlRenderer {
   void SetFrameUniforms(const View& view);
   void BuildCalls(const View& view, Pass pass);
   void DrawCalls();
-  /// The pixels of the frame's moving and see-through meshes (the calls of the Moving pass).
-  GlViewport MovingPixels(const View& view) const;
+  /// Adds the pixels of the frame's moving and see-through meshes (the calls of the Moving
+  /// pass) to `region`.
+  void AddMovingPixels(const View& view, GlScreenRegion& region) const;
 
   std::array<LitProgram, kLitVariants> lit_;
   std::unique_ptr<GlShadowMaps> shadows_;
   std::unique_ptr<GlEdgeFilter> edgeFilter_;
   std::unique_ptr<GlStillLayer> stillLayer_;
   GlMotionTracker motion_;
-  std::uint64_t lastViewKey_ = 0;
+  std::uint64_t lastCameraKey_ = 0;
   int viewStillFrames_ = 0;
   float smoothedShare_ = 0;
   bool keepStill_ = true;
@@ -120,6 +129,7 @@ class GlRenderer {
   std::vector<DrawItem> items_;
   std::vector<GlShadowMaps::Drawn> drawn_;
   std::vector<Call> opaque_, transparent_;
+  GlScreenRegion shaded_, changed_;
 };
 
 }  // namespace paw

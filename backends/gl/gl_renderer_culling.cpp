@@ -1,5 +1,5 @@
 // GlRenderer: culling. Which gathered meshes the camera sees and which shadow maps reach them,
-// made into draw calls sorted for the depth test; and the screen box of what moves.
+// made into draw calls sorted for the depth test; and the screen boxes of what moves.
 #include <algorithm>
 #include <cmath>
 
@@ -85,32 +85,11 @@ void GlRenderer::BuildCalls(const View& v, Pass pass) {
             [](const Call& a, const Call& b) { return a.depth > b.depth; });
 }
 
-GlViewport GlRenderer::MovingPixels(const View& v) const {
-  const float fx = v.focalX, fy = v.focalY;
-  GlViewport all;
-  for (const Call* list : {opaque_.data(), transparent_.data()}) {
-    const size_t n = list == opaque_.data() ? opaque_.size() : transparent_.size();
-    for (size_t i = 0; i < n; ++i) {
-      const DrawItem& item = *list[i].item;
-      const Vec3 c = item.center;
-      const float w = v.viewProj.at(3, 0) * c.x + v.viewProj.at(3, 1) * c.y +
-                      v.viewProj.at(3, 2) * c.z + v.viewProj.at(3, 3);
-      // A sphere around the eye may cover any part of the screen.
-      if (w <= item.radius) return {0, 0, width_, height_};
-      const Vec3 ndc = v.viewProj.TransformPoint(c);
-      const float rx = fx * item.radius / (w - item.radius);
-      const float ry = fy * item.radius / (w - item.radius);
-      auto px = [](float n, int size) {
-        return static_cast<int>(std::floor((n * 0.5f + 0.5f) * static_cast<float>(size)));
-      };
-      const int x0 = std::max(px(ndc.x - rx, width_), 0);
-      const int x1 = std::min(px(ndc.x + rx, width_) + 1, width_);
-      const int y0 = std::max(px(ndc.y - ry, height_), 0);
-      const int y1 = std::min(px(ndc.y + ry, height_) + 1, height_);
-      if (x0 < x1 && y0 < y1) all = all.United({x0, y0, x1 - x0, y1 - y0});
-    }
-  }
-  return all;
+void GlRenderer::AddMovingPixels(const View& v, GlScreenRegion& region) const {
+  for (const std::vector<Call>* list : {&opaque_, &transparent_})
+    for (const Call& call : *list)
+      region.Add(GlScreenRegion::SphereOnScreen(v.viewProj, call.item->center, call.item->radius,
+                                                width_, height_));
 }
 
 }  // namespace paw

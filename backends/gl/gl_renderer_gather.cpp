@@ -60,7 +60,11 @@ void GlRenderer::Gather() {
       },
       &add);
 
-  motion_.Begin();
+  // A frame most of whose renderers are new opens a new picture (a stage just loaded).
+  size_t unknown = 0;
+  for (const DrawItem& item : items_)
+    unknown += motion_.Knows(*item.renderer) ? 0 : 1;
+  motion_.Begin(unknown * 2 > items_.size());
   drawn_.clear();
   for (const DrawItem& item : items_)
     drawn_.push_back({item.renderer, item.mesh->get(), &meshes_.Get(*item.mesh), &item.model,

@@ -34,6 +34,9 @@ GlRenderer::View GlRenderer::ViewOf(const Camera& camera, const Light* light) co
   };
   for (float f : v.viewProj.m)
     mix(f);
+  mix(static_cast<float>(width_));
+  mix(static_cast<float>(height_));
+  v.cameraKey = key;
   for (float f :
        {v.lightDir.x, v.lightDir.y, v.lightDir.z, v.lightColor.r, v.lightColor.g, v.lightColor.b,
         v.ambient.r, v.ambient.g, v.ambient.b, v.intensity, v.background.r, v.background.g,

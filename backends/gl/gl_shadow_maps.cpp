@@ -115,6 +115,24 @@ void GlShadowMaps::Render(Map& map, GLuint fbo, const std::vector<Drawn>& drawn,
   glBindVertexArray(0);
 }
 
+void GlShadowMaps::Warm(GLuint vao) {
+  for (auto [map, fbo] : {std::pair{&static_, staticFbo_}, std::pair{&dynamic_, dynamicFbo_}}) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, map->size, map->size);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  glBindVertexArray(0);
+  staticValid_ = false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlShadowMaps::Draw(const std::vector<Drawn>& drawn, bool stillCastersChanged,
                         const Camera& camera, float aspect, const Light& light) {
   Basis basis;
@@ -193,16 +211,15 @@ void GlShadowMaps::Draw(const std::vector<Drawn>& drawn, bool stillCastersChange
     box.hi = {box.hi.x + pad, box.hi.y + pad,
               std::min(box.hi.z, movingCasters.hi.z + kMovingShadowReach)};
     dynamic_.viewProj = Fit(basis, box, dynamic_);
-    // Where the shadows can fall: each caster swept along the light to the map's far side.
-    Box reach;
+    // Where the shadows can fall: each caster swept along the light to the map's far side,
+    // a little wider for the map's texels and their filtering.
+    dynamic_.sweeps.clear();
     for (const Drawn& d : drawn) {
       if (!d.renderer->castShadows || d.still) continue;
       const float depth = basis.ToLight(d.center).z;
-      reach.Add(d.center, d.radius);
-      reach.Add(d.center + basis.forward * std::max(box.hi.z - (depth - d.radius), 0.0f), d.radius);
+      const Vec3 end = d.center + basis.forward * std::max(box.hi.z - (depth - d.radius), 0.0f);
+      dynamic_.sweeps.push_back({d.center, end, d.radius + 2 * dynamic_.normalOffset});
     }
-    dynamic_.reachLo = reach.lo;
-    dynamic_.reachHi = reach.hi;
     Render(dynamic_, dynamicFbo_, drawn, false);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -32,6 +32,11 @@ class GlShadowMaps {
     float radius;
     bool still;
   };
+  /// A moving caster's bounding sphere swept along the light to where its shadow can end.
+  struct Sweep {
+    Vec3 from, to;
+    float radius;
+  };
   /// The box in the light's frame that a map covers, and the matrix into it.
   struct Map {
     GLuint texture = 0;
@@ -39,8 +44,9 @@ class GlShadowMaps {
     GlMatrix viewProj = GlMatrix::Identity();
     /// World units from a surface to where its shadow is looked up (a texel and a half).
     float normalOffset = 0;
-    /// World box that holds every shadow the map can cast (where it is on).
-    Vec3 reachLo, reachHi;
+    /// Where the shadows the map can cast fall (where it is on): one sweep per caster, kept
+    /// from frame to frame.
+    std::vector<Sweep> sweeps;
     bool on = false;
   };
 
@@ -54,6 +60,9 @@ class GlShadowMaps {
   /// changed, went or joined).
   void Draw(const std::vector<Drawn>& drawn, bool stillCastersChanged, const Camera& camera,
             float aspect, const Light& light);
+  /// Draws the triangles of `vao` (three indices) into both maps, as casters are drawn: the
+  /// warm-up of the renderer's shaders. Leaves the maps to be drawn anew.
+  void Warm(GLuint vao);
   /// No shadows this frame (no light, or it casts none).
   void Off() { static_.on = dynamic_.on = false; }
 

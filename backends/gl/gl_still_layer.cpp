@@ -117,47 +117,39 @@ void GlStillLayer::RestoreSmoothed(GLuint target) const {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-GlViewport GlStillLayer::Restore(GLuint target, const GlMatrix& viewProj,
-                                 const GlMatrix& shadowViewProj, GLuint shadowMap, Vec3 reachLo,
-                                 Vec3 reachHi) {
+void GlStillLayer::Restore(GLuint target, const GlMatrix& viewProj, const GlShadowMaps::Map& moving,
+                           GlScreenRegion& shaded) {
+  Copy(target);
+  shaded.Clear();
+  if (!moving.on) return;
+  // Only where a moving caster's shadow can fall can a pixel change: each caster's sweep
+  // lies inside the box around the screen boxes of its two ends.
+  for (const GlShadowMaps::Sweep& s : moving.sweeps)
+    shaded.Add(
+        GlScreenRegion::SphereOnScreen(viewProj, s.from, s.radius, width_, height_)
+            .United(GlScreenRegion::SphereOnScreen(viewProj, s.to, s.radius, width_, height_)));
+  Shade(viewProj, moving.viewProj, moving.texture, shaded);
+}
+
+void GlStillLayer::Warm(GLuint target, GLuint shadowMap) {
+  Copy(target);
+  GlScreenRegion corner;
+  corner.Add({0, 0, 1, 1});
+  Shade(GlMatrix::Identity(), GlMatrix::Identity(), shadowMap, corner);
+}
+
+void GlStillLayer::Copy(GLuint target) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
                     GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width_, height_);
-  if (!shadowMap) return {};
+}
 
-  // Only the part of the screen where the moving casters' shadows can fall can change.
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  bool behind = false;
-  for (float cx : {reachLo.x, reachHi.x})
-    for (float cy : {reachLo.y, reachHi.y})
-      for (float cz : {reachLo.z, reachHi.z}) {
-        const Vec3 world{cx, cy, cz};
-        const float w = viewProj.at(3, 0) * world.x + viewProj.at(3, 1) * world.y +
-                        viewProj.at(3, 2) * world.z + viewProj.at(3, 3);
-        if (w <= 1e-4f) {
-          behind = true;
-          continue;
-        }
-        const Vec3 ndc = viewProj.TransformPoint(world);
-        x0 = std::min(x0, ndc.x);
-        x1 = std::max(x1, ndc.x);
-        y0 = std::min(y0, ndc.y);
-        y1 = std::max(y1, ndc.y);
-      }
-  if (behind) x0 = y0 = -1, x1 = y1 = 1;
-  auto pixel = [](float ndc, int size) {
-    return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * static_cast<float>(size))),
-                      0, size);
-  };
-  const int px0 = pixel(x0, width_), px1 = pixel(x1, width_) + 1;
-  const int py0 = pixel(y0, height_), py1 = pixel(y1, height_) + 1;
-  const GlViewport changed{px0, py0, std::min(px1, width_) - px0, std::min(py1, height_) - py0};
-  if (changed.width <= 0 || changed.height <= 0) return {};
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(changed.x, changed.y, changed.width, changed.height);
+void GlStillLayer::Shade(const GlMatrix& viewProj, const GlMatrix& shadowViewProj, GLuint shadowMap,
+                         const GlScreenRegion& region) {
+  if (region.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -177,10 +169,13 @@ GlViewport GlStillLayer::Restore(GLuint target, const GlMatrix& viewProj,
   glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, shadowViewProj.m.data());
   glUniform2f(size_, static_cast<float>(width_), static_cast<float>(height_));
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
+  glEnable(GL_SCISSOR_TEST);
+  for (const GlViewport& r : region) {
+    glScissor(r.x, r.y, r.width, r.height);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glDisable(GL_SCISSOR_TEST);
-  return changed;
+  glBindVertexArray(0);
 }
 
 }  // namespace paw

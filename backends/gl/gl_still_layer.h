@@ -13,7 +13,9 @@
 #include <cstdint>
 
 #include "backends/gl/gl_matrix.h"
+#include "backends/gl/gl_screen_region.h"
 #include "backends/gl/gl_shader.h"
+#include "backends/gl/gl_shadow_maps.h"
 #include "backends/gl/gl_viewport.h"
 
 namespace paw {
@@ -34,11 +36,14 @@ class GlStillLayer {
   /// Forgets the kept picture.
   void Invalidate() { valid_ = false; }
   /// Copies the kept picture into `target` (bound afterwards) and lays the moving casters'
-  /// shadows on it: `viewProj` is the camera's, `shadowViewProj` the moving shadow map's,
-  /// `shadowMap` that map (none when 0), whose shadows all fall inside the world box
-  /// `reachLo`..`reachHi`. Returns the pixels the shadows may have changed.
-  GlViewport Restore(GLuint target, const GlMatrix& viewProj, const GlMatrix& shadowViewProj,
-                     GLuint shadowMap, Vec3 reachLo, Vec3 reachHi);
+  /// shadows on it: `viewProj` is the camera's, `moving` the moving casters' map (none when
+  /// off). `shaded` is set to the pixels the shadows may have changed: only those are gone
+  /// over.
+  void Restore(GLuint target, const GlMatrix& viewProj, const GlShadowMaps::Map& moving,
+               GlScreenRegion& shaded);
+  /// Copies the (empty) kept picture into `target` and lays shadows from `shadowMap` on one
+  /// pixel of it, as Restore does: the warm-up of the renderer's shaders.
+  void Warm(GLuint target, GLuint shadowMap);
   /// The kept picture's colour (alpha: the sun's share), for the edge filter.
   GLuint colorTexture() const { return colorTexture_; }
   /// Where the smoothed kept picture is drawn, after a redraw.
@@ -50,6 +55,12 @@ class GlStillLayer {
 
  private:
   void Resize(int width, int height);
+  /// Copies the kept picture, colour and depth, into `target` and binds it.
+  void Copy(GLuint target) const;
+  /// Lays the shadows of `shadowMap` (seen through `shadowViewProj`) on the copied picture
+  /// over `region`.
+  void Shade(const GlMatrix& viewProj, const GlMatrix& shadowViewProj, GLuint shadowMap,
+             const GlScreenRegion& region);
   void Free();
 
   GlShader shade_;

@@ -32,9 +32,20 @@ Color Shade(Color c, float factor) {
   return {c.r * factor, c.g * factor, c.b * factor, c.a};
 }
 
+/// The next line of `text` from `start` on (to a line break or the end); `start` moves past it.
+std::string_view NextLine(std::string_view text, size_t& start) {
+  const size_t end = text.find('\n', start);
+  const std::string_view line =
+      text.substr(start, end == std::string_view::npos ? end : end - start);
+  start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+  return line;
+}
+
 class Frame {
  public:
-  Frame(ImDrawList& list, float height) : list_(list), height_(height) {}
+  /// `points` is the painter's, kept from frame to frame.
+  Frame(ImDrawList& list, float height, std::vector<ImVec2>& points)
+      : list_(list), height_(height), points_(points) {}
 
   void Fill(const Polygon& polygon, ImU32 color) {
     if (polygon.size() < 3) return;
@@ -55,20 +66,15 @@ class Frame {
   void Write(ImFont* font, float size, Rect rect, std::string_view text, TextAnchor anchor,
              Color color, Color shadow) {
     if (text.empty() || size <= 0 || color.a <= 0) return;
-    std::vector<std::string_view> lines;
-    for (size_t start = 0;;) {
-      size_t end = text.find('\n', start);
-      lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-      if (end == std::string_view::npos) break;
-      start = end + 1;
-    }
+    const auto lines = std::count(text.begin(), text.end(), '\n') + 1;
     const float lineHeight = size * 1.15f;
-    const float total = lineHeight * static_cast<float>(lines.size());
+    const float total = lineHeight * static_cast<float>(lines);
     const int column = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
     float top = height_ - (rect.y + rect.height);  // ImGui's y of the rectangle's top
     if (row == 1) top += (rect.height - total) * 0.5f;
     if (row == 2) top += rect.height - total;
-    for (std::string_view line : lines) {
+    for (size_t start = 0; start <= text.size();) {
+      const std::string_view line = NextLine(text, start);
       const ImVec2 extent =
           font->CalcTextSizeA(size, FLT_MAX, 0, line.data(), line.data() + line.size());
       float left = rect.x;
@@ -88,13 +94,17 @@ class Frame {
  private:
   ImDrawList& list_;
   float height_;
-  std::vector<ImVec2> points_;
+  std::vector<ImVec2>& points_;
 };
 
 }  // namespace
 
 ImguiWidgetPainter::ImguiWidgetPainter(std::string fontFile) {
   IMGUI_CHECKVERSION();
+  // ImGui's own memory comes from the game's heap, so the game's allocation counts (the
+  // frame figures, the allocation tests) see what it takes each frame too.
+  ImGui::SetAllocatorFunctions([](size_t size, void*) { return ::operator new(size); },
+                               [](void* p, void*) { ::operator delete(p); });
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -124,6 +134,10 @@ ImguiWidgetPainter::~ImguiWidgetPainter() {
   if (previous != context_) ImGui::SetCurrentContext(previous);
 }
 
+void ImguiWidgetPainter::Warm(int width, int height) {
+  Draw(width, height, 1.0f / 60.0f, "-");
+}
+
 ImFont* ImguiWidgetPainter::FontFor(float pixels) const {
   for (auto [size, font] : fonts_)
     if (size >= pixels * 0.95f) return font;
@@ -138,14 +152,15 @@ void ImguiWidgetPainter::Draw(int width, int height, float dt, std::string_view 
   io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
-  Frame frame(*ImGui::GetBackgroundDrawList(), static_cast<float>(height));
+  Frame frame(*ImGui::GetBackgroundDrawList(), static_cast<float>(height), points_);
 
   for (const UiSystem::Item& item : UiSystem::Instance().Collect()) {
     const Rect r = item.rect;
     const float s = item.scale;
     if (auto* image = dynamic_cast<Image*>(item.widget)) {
       if (image->color.a <= 0) continue;
-      for (const Polygon& p : UiShapes::Visible(*image, r, s))
+      UiShapes::Visible(*image, r, s, shapes_);
+      for (const Polygon& p : shapes_)
         frame.Fill(p, ToImColor(image->color));
     } else if (auto* text = dynamic_cast<Text*>(item.widget)) {
       const float size = text->fontSize * s;
@@ -161,9 +176,10 @@ void ImguiWidgetPainter::Draw(int width, int height, float dt, std::string_view 
       body.height -= lip;
       base.height -= lip;
       if (button->pressed()) body.y -= lip * 0.5f;
-      frame.Fill(UiShapes::RoundedOutline(base, radius),
-                 ToImColor(Shade(button->color, 0.62f), fade));
-      frame.Fill(UiShapes::RoundedOutline(body, radius), ToImColor(face, fade));
+      UiShapes::RoundedOutline(base, radius, outline_);
+      frame.Fill(outline_, ToImColor(Shade(button->color, 0.62f), fade));
+      UiShapes::RoundedOutline(body, radius, outline_);
+      frame.Fill(outline_, ToImColor(face, fade));
       const float size = button->fontSize * s;
       frame.Write(FontFor(size), size, body, button->label, TextAnchor::MiddleCenter,
                   {button->labelColor.r, button->labelColor.g, button->labelColor.b,
@@ -173,28 +189,29 @@ void ImguiWidgetPainter::Draw(int width, int height, float dt, std::string_view 
       const bool horizontal = slider->direction == Slider::Direction::LeftToRight ||
                               slider->direction == Slider::Direction::RightToLeft;
       const float thickness = horizontal ? r.height : r.width;
-      const Polygon track = UiShapes::RoundedOutline(r, thickness * 0.5f);
+      const Polygon& track = outline_;
+      UiShapes::RoundedOutline(r, thickness * 0.5f, outline_);
       frame.Fill(track, ToImColor(slider->backgroundColor));
       const float t = slider->normalizedValue();
       // The fill is the track cut off at the value, so its end keeps the track's roundness.
-      Polygon fill;
+      Polygon& fill = clipped_;
       Vec2 end{};
       switch (slider->direction) {
         case Slider::Direction::LeftToRight:
           end = {r.x + r.width * t, r.y + r.height * 0.5f};
-          fill = UiShapes::Clip(track, {-1, 0}, -end.x);
+          UiShapes::Clip(track, {-1, 0}, -end.x, fill);
           break;
         case Slider::Direction::RightToLeft:
           end = {r.x + r.width * (1 - t), r.y + r.height * 0.5f};
-          fill = UiShapes::Clip(track, {1, 0}, end.x);
+          UiShapes::Clip(track, {1, 0}, end.x, fill);
           break;
         case Slider::Direction::BottomToTop:
           end = {r.x + r.width * 0.5f, r.y + r.height * t};
-          fill = UiShapes::Clip(track, {0, -1}, -end.y);
+          UiShapes::Clip(track, {0, -1}, -end.y, fill);
           break;
         case Slider::Direction::TopToBottom:
           end = {r.x + r.width * 0.5f, r.y + r.height * (1 - t)};
-          fill = UiShapes::Clip(track, {0, 1}, end.y);
+          UiShapes::Clip(track, {0, 1}, end.y, fill);
           break;
       }
       if (t > 0) frame.Fill(fill, ToImColor(slider->fillColor));

@@ -94,6 +94,8 @@ class SimAdNetworks : public std::enable_shared_from_this<SimAdNetworks> {
   void SetInteractive(bool interactive) { interactive_ = interactive; }
 
   std::optional<Showing> showing() const;
+  /// The ad on screen, read in place (null when none): valid until the clock next moves.
+  const Showing* onScreen() const { return onScreen_ ? &onScreen_->showing : nullptr; }
   /// The player's close: ends the ad on screen once it may be closed (skipped when it had not
   /// played to its end). False when nothing could be closed.
   bool CloseShowing();

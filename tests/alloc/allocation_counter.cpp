@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 
 namespace {
@@ -65,38 +66,77 @@ void PrintAllocationTraces() {
 }
 }  // namespace paw
 
+namespace paw {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+std::atomic<bool> splitLibraries{false};
+std::atomic<long> libraryAllocations{0};
+}  // namespace paw
+
 namespace {
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) {
-    allocations.fetch_add(1);
-    KeepTrace();
+using paw::libraryAllocations;
+using paw::splitLibraries;
+
+/// The shared object that holds `code` (its load address); null when unknown.
+const void* ObjectOf(const void* code) {
+  Dl_info info{};
+  return dladdr(code, &info) ? info.dli_fbase : nullptr;
+}
+
+/// Whether the allocation whose operator new returns to `caller` was asked for by a shared
+/// library. The standard library's own functions (a string growing, say) are looked past to
+/// the code that called them.
+bool AskedByLibrary(const void* caller) {
+  static const void* self = ObjectOf(reinterpret_cast<const void*>(&AskedByLibrary));
+  static const void* standard = ObjectOf(reinterpret_cast<const void*>(&std::terminate));
+  const void* object = ObjectOf(caller);
+  if (object != standard) return object != self;
+  std::array<void*, kTraceDepth> frames{};
+  const int depth = backtrace(frames.data(), kTraceDepth);
+  int i = 0;
+  while (i < depth && frames[static_cast<size_t>(i)] != caller)
+    ++i;
+  while (i < depth && ObjectOf(frames[static_cast<size_t>(i)]) == standard)
+    ++i;
+  return i < depth && ObjectOf(frames[static_cast<size_t>(i)]) != self;
+}
+
+/// Set while this thread looks up who asked: what the look-up allocates is not counted.
+thread_local bool looking = false;
+
+void* Allocate(std::size_t size, const void* caller) {
+  if (counting.load(std::memory_order_relaxed) && !looking) {
+    looking = true;
+    const bool library = splitLibraries && AskedByLibrary(caller);
+    looking = false;
+    if (library) {
+      libraryAllocations.fetch_add(1);
+    } else {
+      allocations.fetch_add(1);
+      KeepTrace();
+    }
   }
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 }  // namespace
 
-namespace paw {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace paw
-
 void* operator new(std::size_t size) {
-  return Allocate(size);
+  return Allocate(size, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size) {
-  return Allocate(size);
+  return Allocate(size, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
-    return Allocate(size);
+    return Allocate(size, __builtin_return_address(0));
   } catch (...) {
     return nullptr;
   }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   try {
-    return Allocate(size);
+    return Allocate(size, __builtin_return_address(0));
   } catch (...) {
     return nullptr;
   }

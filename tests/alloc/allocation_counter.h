@@ -8,6 +8,11 @@ namespace paw {
 
 extern std::atomic<bool> counting;
 extern std::atomic<long> allocations;
+/// With `splitLibraries` set, a counted allocation asked for by a shared library (the GL
+/// driver's shader compiler, say; known by the code that called operator new, past the
+/// standard library's own) adds to `libraryAllocations` instead of `allocations`.
+extern std::atomic<bool> splitLibraries;
+extern std::atomic<long> libraryAllocations;
 
 /// With PAW_ALLOC_TRACES set in the environment: prints to standard error where the
 /// allocations counted by the last AllocationsDuring were made (the first few), to find one

@@ -154,9 +154,16 @@ TEST_F(UiWidgets, AFilledImageShowsItsFillAmountOfItsShape) {
   auto& image = Widget<Image>("Ring");
   const Rect rect{100, 100, 200, 200};
   const float disc = std::numbers::pi_v<float> * 100 * 100;
+  // One list for every case, as the painter keeps it: what an earlier case left in it must
+  // not show in a later one.
+  PolygonList shapes;
+  auto visible = [&]() -> const PolygonList& {
+    UiShapes::Visible(image, rect, 1, shapes);
+    return shapes;
+  };
   auto visibleArea = [&] {
     float area = 0;
-    for (const Polygon& p : UiShapes::Visible(image, rect, 1)) {
+    for (const Polygon& p : visible()) {
       EXPECT_GE(UiShapes::Area(p), 0) << "pieces are counter-clockwise";
       area += UiShapes::Area(p);
     }
@@ -195,7 +202,7 @@ TEST_F(UiWidgets, AFilledImageShowsItsFillAmountOfItsShape) {
   image.type = T::Filled;
   image.fillMethod = M::Radial360;
   image.fillAmount = 0.5f;
-  for (const Polygon& p : UiShapes::Visible(image, rect, 1))
+  for (const Polygon& p : visible())
     for (Vec2 v : p)
       EXPECT_GE(v.x, 200 - 1e-3f);
   // From the right, horizontally: the right quarter.
@@ -203,9 +210,9 @@ TEST_F(UiWidgets, AFilledImageShowsItsFillAmountOfItsShape) {
   image.fillMethod = M::Horizontal;
   image.fillOrigin = 1;
   image.fillAmount = 0.25f;
-  const auto quarter = UiShapes::Visible(image, rect, 1);
+  const PolygonList& quarter = visible();
   ASSERT_EQ(quarter.size(), 1u);
-  for (Vec2 v : quarter.front())
+  for (Vec2 v : quarter[0])
     EXPECT_GE(v.x, 250 - 1e-3f);
 }
 

@@ -17,7 +17,9 @@
 #include "backends/gl/gl_motion_tracker.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/sdl_window.h"
+#include "platform/animation.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "tests/support/scene_fixture.h"
 
@@ -176,6 +178,41 @@ TEST_F(KeptPictureTest, AFlashCoversThePartInItsColourAndAShakeShiftsThePictureB
       ++total;
     }
   EXPECT_GT(same, total * 95 / 100);
+}
+
+// The first frame of a new picture (a stage just loaded): what cannot move of itself counts as
+// still at once, so the stage opens on the kept picture; what hangs on an animator or a body
+// waits its settling frames. A renderer new to a picture already drawn always waits.
+TEST(GlMotionTrackerFreshPicture, WhatCannotMoveOfItselfIsStillAtOnce) {
+  SceneFixture scene;
+  auto mesh = MeshBuilder::Box();
+  auto make = [&](const char* name) -> MeshRenderer& {
+    auto& go = GameObject::Create(name);
+    go.AddComponent<MeshFilter>().sharedMesh = mesh;
+    return go.AddComponent<MeshRenderer>();
+  };
+  MeshRenderer& prop = make("Prop");
+  MeshRenderer& limb = make("Limb");
+  limb.transform().SetParent(&GameObject::Create("Rig").AddComponent<Animator>().transform());
+  MeshRenderer& body = make("Body");
+  body.gameObject().AddComponent<Rigidbody>();
+  GlMotionTracker tracker;
+  const GlMatrix at = GlMatrix::Identity();
+  auto frame = [&](std::initializer_list<MeshRenderer*> drawn, std::vector<bool>& still) {
+    tracker.Begin(!tracker.Knows(prop));  // the renderer tells a new picture so
+    still.clear();
+    for (MeshRenderer* r : drawn)
+      still.push_back(tracker.Track(*r, *mesh, at));
+    tracker.End();
+  };
+  std::vector<bool> still;
+  frame({&prop, &limb, &body}, still);
+  EXPECT_EQ(still, (std::vector<bool>{true, false, false}));
+  EXPECT_TRUE(tracker.stillChanged()) << "the prop joined the still ones";
+
+  MeshRenderer& late = make("Late");
+  frame({&prop, &limb, &body, &late}, still);
+  EXPECT_EQ(still, (std::vector<bool>{true, false, false, false})) << "the late one waits";
 }
 
 // The tracker's rules: what makes a renderer still, and what counts as a change of the still

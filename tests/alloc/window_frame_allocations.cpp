@@ -1,0 +1,107 @@
+// The game in its window allocates nothing of ours in a steady fight: a whole frame of the
+// window (its events, the runtime's frame, the scene drawn over the kept picture of what
+// stands still, the edge filter, the widgets and the picture shown) at a cat, a ball and an
+// animal stage played by the built-in player, once the fight is warm. What shared libraries
+// ask for on this heap (the GL driver compiling a shader) is counted apart; frames that make
+// or destroy objects (a ball thrown) and the two after them may allocate. Needs a display
+// (scripts/test gives it a virtual one); without one the test is skipped.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "app/autoplayer.h"
+#include "app/window_loop.h"
+#include "engine/runtime.h"
+#include "platform/haptics.h"
+#include "platform/settings.h"
+#include "scenes/game_scene.h"
+#include "tests/alloc/allocation_counter.h"
+#include "tests/support/fake_services.h"
+#include "tests/support/physics_fixture.h"
+
+namespace paw {
+namespace {
+
+// Haptics that keep nothing (a recording would allocate as it grows).
+class SilentHaptics final : public IHaptics {
+ public:
+  void Play(HapticPattern) override {}
+};
+
+struct WindowCase {
+  const char* name;
+  int level;
+};
+
+// Settings for a fight no one wins while the test plays, in a small window.
+constexpr std::pair<const char*, const char*> kSettings[] = {
+    {"CommonManager.testLevel", "true"},
+    {"PlayerCat.energy", "1000000"},
+    {"CatGame.enemyCatEnergyBase", "1000000"},
+    {"CatGame.enemyCatEnergyMax", "1000000"},
+    {"CatGame.animalEnergyBase", "1000000"},
+    {"CatGame.animalEnergyMax", "1000000"},
+    {"CatGame.ballEnergyBase", "1000000"},
+    {"CatGame.ballEnergyMax", "1000000"},
+    {"window.width", "270"},
+    {"window.height", "480"}};
+
+class WindowFrames : public ::testing::TestWithParam<WindowCase>, public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+    Services::Set<IHaptics>(std::make_unique<SilentHaptics>());
+    RegisterGameScene();
+    WindowLoop::DeclareSettings();
+    for (auto [key, value] : kSettings)
+      ASSERT_FALSE(Settings::SetFromText(key, value)) << key;
+    ASSERT_FALSE(Settings::SetFromText("CommonManager.level", std::to_string(GetParam().level)));
+    SetFrameDelta(1.0 / 60.0);
+    autoplayer.emplace(runtime());
+    runtime().LoadSceneNow(kGameSceneName);
+  }
+  void TearDown() override { splitLibraries = false; }
+
+  FakeServices fakes;
+  std::optional<Autoplayer> autoplayer;
+};
+
+TEST_P(WindowFrames, ASteadyFightFrameAllocatesNothingOfOurs) {
+  Step(1800);  // warm, without drawing: the fight has begun and gone on for half a minute
+  WindowLoop loop(runtime(), {1.0 / 60, std::nullopt, std::nullopt}, nullptr, {});
+  loop.Open();
+  for (int i = 0; i < 120; ++i)  // and drawn: every shader made, the kept picture in use
+    ASSERT_TRUE(loop.Step());
+
+  splitLibraries = true;
+  libraryAllocations = 0;
+  long quietFrames = 0, quietAllocations = 0, changingFrames = 0;
+  int sinceChange = 3;
+  for (int i = 0; i < 600; ++i) {
+    const auto revision = runtime().hierarchyRevision();
+    const long allocated = AllocationsDuring([&] { ASSERT_TRUE(loop.Step()); });
+    sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
+    if (sinceChange <= 2) {
+      ++changingFrames;
+      continue;
+    }
+    ++quietFrames;
+    quietAllocations += allocated;
+    if (allocated) PrintAllocationTraces();
+  }
+  RecordProperty("libraryAllocations", std::to_string(libraryAllocations.load()));
+  EXPECT_GT(quietFrames, 400);
+  EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames; the libraries' "
+                                 << libraryAllocations << " in all frames are counted apart";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, WindowFrames,
+                         ::testing::Values(WindowCase{"Cat", 1}, WindowCase{"Balls", 2},
+                                           WindowCase{"Penguin", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace paw

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation_states.h"
 #include "engine/asset_folder.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -23,11 +24,6 @@ namespace paw {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct ParsedStates {
-  std::optional<std::string> defaultState;
-  std::vector<std::pair<std::string, std::shared_ptr<const AnimationClip>>> states;
-};
 
 // Thrown inside the reader with the place and the fault; caught once, at the top.
 struct FormatError {
@@ -153,15 +149,24 @@ ParsedStates ReadStates(std::string_view text) {
 
 }  // namespace
 
-namespace {
-/// The states of `json`, or none (with the fault logged in one line).
-std::optional<ParsedStates> Parse(std::string_view json, std::string_view sourceName) {
+std::optional<ParsedStates> ReadAnimationStates(std::string_view json, std::string_view sourceName,
+                                                bool quickFirst) {
+  // A well-formed file is read in one pass; the full reader takes any other and says where
+  // it goes wrong.
+  if (quickFirst) {
+    if (std::optional<ParsedStates> quick = QuickReadStates(json)) return quick;
+  }
   try {
     return ReadStates(json);
   } catch (const FormatError& error) {
     Log::Error(std::string(sourceName) + ": " + error.message);
     return std::nullopt;
   }
+}
+
+namespace {
+std::optional<ParsedStates> Parse(std::string_view json, std::string_view sourceName) {
+  return ReadAnimationStates(json, sourceName, true);
 }
 
 void AddStates(Animator& animator, const ParsedStates& parsed) {

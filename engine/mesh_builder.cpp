@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <utility>
@@ -245,30 +246,75 @@ std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<Vec2>& profile, int s
   return Finish("Lathe", std::move(vertices), std::move(normals), std::move(triangles));
 }
 
+namespace {
+
+// `rotation * v`, skipping the product for no rotation. The product leaves a vector as it
+// is, but for the sign of a zero component (it adds signed zeros), so a vector with a zero
+// component still takes it: the result is the same to the bit either way, for every finite
+// vector (meshes hold no others).
+Vec3 Turned(Quat rotation, bool turns, Vec3 v) {
+  if (!turns && v.x != 0 && v.y != 0 && v.z != 0) return v;
+  return rotation * v;
+}
+
+bool HasNegativeZero(Vec3 v) {
+  return (v.x == 0 && std::signbit(v.x)) || (v.y == 0 && std::signbit(v.y)) ||
+         (v.z == 0 && std::signbit(v.z));
+}
+
+bool IsNoRotation(Quat rotation) {
+  const Quat none = Quat::identity();
+  return std::memcmp(&rotation, &none, sizeof rotation) == 0;
+}
+
+}  // namespace
+
+void MeshBuilder::AppendPlaced(const Mesh& piece, Vec3 position, Quat rotation, Vec3 scale,
+                               std::vector<Vec3>& vertices, std::vector<Vec3>& normals) {
+  auto inverse = [](float f) { return std::abs(f) > 1e-12f ? 1 / f : 0.0f; };
+  const Vec3 normalScale{inverse(scale.x), inverse(scale.y), inverse(scale.z)};
+  const bool turns = !IsNoRotation(rotation);
+  const std::vector<Vec3>& from = piece.vertices();
+  const std::vector<Vec3>& fromNormals = piece.normals();
+  const size_t base = vertices.size(), count = from.size();
+  // Sized once and written in place: many small pieces make one large list. A piece with
+  // fewer normals than vertices (one still being edited) keeps the lists in step.
+  vertices.resize(base + count);
+  normals.resize(base + count, Vec3::up());
+  Vec3* to = vertices.data() + base;
+  // With no rotation a vertex is just moved: a zero the product would sign is added to
+  // the position's component, which gives +0 whatever that zero's sign unless the position
+  // itself holds a -0.
+  if (!turns && !HasNegativeZero(position)) {
+    for (size_t i = 0; i < count; ++i)
+      to[i] = position + Scale(from[i], scale);
+  } else {
+    for (size_t i = 0; i < count; ++i)
+      to[i] = position + Turned(rotation, turns, Scale(from[i], scale));
+  }
+  Vec3* toNormals = normals.data() + base;
+  const size_t withNormals = std::min(count, fromNormals.size());
+  for (size_t i = 0; i < withNormals; ++i)
+    toNormals[i] = Turned(rotation, turns, Scale(fromNormals[i], normalScale)).normalized();
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Combine(const std::vector<MeshPiece>& pieces, std::string name) {
   std::vector<Vec3> vertices, normals;
   std::vector<std::vector<int>> subMeshes;
   for (const MeshPiece& piece : pieces) {
     if (!piece.mesh) continue;
     const Vec3 s = piece.scale;
-    auto inverse = [](float f) { return std::abs(f) > 1e-12f ? 1 / f : 0.0f; };
-    const Vec3 normalScale{inverse(s.x), inverse(s.y), inverse(s.z)};
     const int offset = static_cast<int>(vertices.size());
-    for (Vec3 v : piece.mesh->vertices())
-      vertices.push_back(piece.position + piece.rotation * Scale(v, s));
-    for (Vec3 n : piece.mesh->normals())
-      normals.push_back((piece.rotation * Scale(n, normalScale)).normalized());
-    // A piece with fewer normals than vertices (one still being edited) keeps the lists in
-    // step: its vertices without a normal face up.
-    normals.resize(vertices.size(), Vec3::up());
+    AppendPlaced(*piece.mesh, piece.position, piece.rotation, s, vertices, normals);
     const size_t slot = static_cast<size_t>(std::max(piece.subMesh, 0));
     if (subMeshes.size() <= slot) subMeshes.resize(slot + 1);
-    std::vector<int> triangles = piece.mesh->triangles();
+    std::vector<int>& to = subMeshes[slot];
     const bool mirrored = s.x * s.y * s.z < 0;
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-      if (mirrored) std::swap(triangles[i + 1], triangles[i + 2]);
+    std::vector<int> all = piece.mesh->triangles();
+    for (size_t i = 0; i + 2 < all.size(); i += 3) {
+      if (mirrored) std::swap(all[i + 1], all[i + 2]);
       for (size_t k = 0; k < 3; ++k)
-        subMeshes[slot].push_back(triangles[i + k] + offset);
+        to.push_back(all[i + k] + offset);
     }
   }
   auto mesh = std::make_shared<Mesh>();

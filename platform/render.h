@@ -284,6 +284,11 @@ class MeshBuilder {
   /// Normals follow each piece's stretch; a mirroring stretch keeps the faces outward.
   static std::shared_ptr<Mesh> Combine(const std::vector<MeshPiece>& pieces,
                                        std::string name = "Combined");
+  /// Appends `piece`'s vertices and normals to the lists, as Combine places a piece: scaled,
+  /// turned, then moved to `position`; normals scaled by the inverse stretch, turned and made
+  /// unit length. A vertex the piece has no normal for faces up.
+  static void AppendPlaced(const Mesh& piece, Vec3 position, Quat rotation, Vec3 scale,
+                           std::vector<Vec3>& vertices, std::vector<Vec3>& normals);
 };
 
 }  // namespace paw

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 #include "effects/b_soft_body.h"
 #include "platform/physics.h"
@@ -250,26 +251,27 @@ float Scatter(int i, int salt) {
 
 void MeshBatch::Add(const Mesh& piece, Vec3 position, Quat rotation, Vec3 scale, int slot) {
   const int base = static_cast<int>(vertices_.size());
-  auto inv = [](float s) { return std::fabs(s) > 1e-12f ? 1 / s : 0.0f; };
-  const Vec3 inverseScale{inv(scale.x), inv(scale.y), inv(scale.z)};
-  for (size_t i = 0; i < piece.vertices().size(); ++i) {
-    vertices_.push_back(position + rotation * Scale(piece.vertices()[i], scale));
-    const Vec3 n = i < piece.normals().size() ? piece.normals()[i] : Vec3::up();
-    normals_.push_back((rotation * Scale(n, inverseScale)).normalized());
-  }
+  MeshBuilder::AppendPlaced(piece, position, rotation, scale, vertices_, normals_);
   if (static_cast<int>(slots_.size()) <= slot) slots_.resize(static_cast<size_t>(slot) + 1);
   std::vector<int>& triangles = slots_[static_cast<size_t>(slot)];
-  for (int index : piece.triangles())
-    triangles.push_back(base + index);
+  // Every sub-mesh's triangles in turn, read where they lie.
+  for (int m = 0; m < piece.subMeshCount(); ++m) {
+    const std::vector<int>& from = piece.GetTriangles(m);
+    const size_t at = triangles.size();
+    triangles.resize(at + from.size());
+    for (size_t i = 0; i < from.size(); ++i)
+      triangles[at + i] = base + from[i];
+  }
 }
 
-std::shared_ptr<Mesh> MeshBatch::Build(std::string name) const {
+std::shared_ptr<Mesh> MeshBatch::Build(std::string name) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = std::move(name);
-  mesh->SetVertices(vertices_);
+  mesh->SetVertices(std::exchange(vertices_, {}));
   for (size_t s = 0; s < slots_.size(); ++s)
-    mesh->SetTriangles(slots_[s], static_cast<int>(s));
-  mesh->SetNormals(normals_);
+    mesh->SetTriangles(std::move(slots_[s]), static_cast<int>(s));
+  slots_.clear();
+  mesh->SetNormals(std::exchange(normals_, {}));
   mesh->RecalculateBounds();
   return mesh;
 }

@@ -56,7 +56,8 @@ class MeshBatch {
   void Add(const Mesh& piece, Vec3 position, Quat rotation = Quat::identity(),
            Vec3 scale = Vec3::one(), int slot = 0);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
-  std::shared_ptr<Mesh> Build(std::string name) const;
+  /// The merged mesh; the batch hands its lists over and is empty afterwards.
+  std::shared_ptr<Mesh> Build(std::string name);
 
  private:
   std::vector<Vec3> vertices_;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "platform/engine.h"
@@ -176,6 +179,65 @@ TEST(Combine, AStretchedBallHasTheNormalsOfItsEllipsoid) {
                         p.z / (radii.z * radii.z)};
     ExpectNear(back * mesh->normals()[i], gradient.normalized(), 1e-4f);
   }
+}
+
+// A placed piece is bit for bit what the full rotation gives, also for no rotation (where
+// the product is skipped): zero components, whose sign the product sets, in every mix.
+TEST(AppendPlaced, EveryVertexAndNormalIsTheFullProductToTheBit) {
+  Mesh piece;
+  // Every mix of +0, -0, 1 and -2.5 in the three components.
+  const float parts[] = {0.0f, -0.0f, 1, -2.5f};
+  std::vector<Vec3> mixes;
+  for (float x : parts)
+    for (float y : parts)
+      for (float z : parts)
+        mixes.push_back({x, y, z});
+  piece.SetVertices(mixes);
+  piece.SetNormals(mixes);
+  struct Case {
+    const char* name;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const Case cases[] = {
+      {"none", {-0.0f, 0, -0.0f}, Quat::identity(), Vec3::one()},
+      {"none, moved", {1, 0, 2}, Quat::identity(), Vec3::one()},
+      {"none, stretched", {-0.0f, 3, 0}, Quat::identity(), {2, -1, 0.5f}},
+      {"none with a negative zero", {-0.0f, -0.0f, -0.0f}, {-0.0f, 0, 0, 1}, Vec3::one()},
+      {"a quarter turn", {1, -0.0f, 2}, Quat::Euler(0, 90, 0), {1, 2, 1}},
+      {"turned every way", {-0.0f, -0.0f, -0.0f}, Quat::Euler(12, 90, 45), {0.3f, 1, 0}},
+  };
+  auto bits = [](Vec3 v) {
+    return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                      std::bit_cast<std::uint32_t>(v.z)};
+  };
+  for (const Case& c : cases) {
+    std::vector<Vec3> vertices{{9, 9, 9}}, normals{{0, 0, 1}};
+    MeshBuilder::AppendPlaced(piece, c.position, c.rotation, c.scale, vertices, normals);
+    ASSERT_EQ(vertices.size(), 1 + piece.vertices().size()) << c.name;
+    ASSERT_EQ(normals.size(), vertices.size()) << c.name;
+    auto inverse = [](float f) { return std::abs(f) > 1e-12f ? 1 / f : 0.0f; };
+    const Vec3 normalScale{inverse(c.scale.x), inverse(c.scale.y), inverse(c.scale.z)};
+    for (size_t i = 0; i < piece.vertices().size(); ++i) {
+      const Vec3 v = c.position + c.rotation * Scale(piece.vertices()[i], c.scale);
+      const Vec3 n = (c.rotation * Scale(piece.normals()[i], normalScale)).normalized();
+      EXPECT_EQ(bits(vertices[i + 1]), bits(v)) << c.name << ", vertex " << i;
+      EXPECT_EQ(bits(normals[i + 1]), bits(n)) << c.name << ", normal " << i;
+    }
+  }
+}
+
+TEST(AppendPlaced, AVertexWithoutANormalFacesUp) {
+  Mesh piece;
+  piece.SetVertices({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  piece.SetNormals({{1, 0, 0}});
+  std::vector<Vec3> vertices, normals;
+  MeshBuilder::AppendPlaced(piece, {}, Quat::Euler(0, 90, 0), Vec3::one(), vertices, normals);
+  ASSERT_EQ(normals.size(), 3u);
+  ExpectNear(normals[0], {0, 0, -1});
+  ExpectNear(normals[1], Vec3::up());
+  ExpectNear(normals[2], Vec3::up());
 }
 
 TEST(Mesh, NormalsLeanTowardsTheLargerFace) {

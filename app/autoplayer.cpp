@@ -200,9 +200,10 @@ GameObject* Autoplayer::ResultControl() const {
   // Gold for coming back lies over everything: collected first. A continue offer is declined;
   // then the way on: the next stage after a win (through the prize screen, taking a prize
   // when one is offered), the same stage again after a loss.
-  for (const Ref<GameObject>& control :
-       {collectGold_, noThanks_, nextStage_, tryAgain_, prizeNext_, unlockPrize_, wearPrize_})
-    if (Pressable(control.get())) return control.get();
+  // Asked every frame: the handles are visited where they are, not copied.
+  for (const Ref<GameObject>* control : {&collectGold_, &noThanks_, &nextStage_, &tryAgain_,
+                                         &prizeNext_, &unlockPrize_, &wearPrize_})
+    if (GameObject* object = control->get(); Pressable(object)) return object;
   return nullptr;
 }
 

@@ -9,7 +9,22 @@ namespace paw {
 
 namespace {
 constexpr float kGravity = -6.0f;  // lighter than the world's: dust and fur, not stones
+
+// The scene keeps the puffs' object at the origin, unturned and unscaled: under it a
+// particle's world position is its local one, and the dozen particles of every puff in
+// flight skip the walk through their parents each frame.
+bool PlacesAsTheWorld(const Transform& parent) {
+  return !parent.parent() && parent.localPosition == Vec3::zero() &&
+         parent.localRotation == Quat::identity() && parent.localScale == Vec3::one();
 }
+
+void Place(Transform& particle, Vec3 world, bool worldIsLocal) {
+  if (worldIsLocal)
+    particle.localPosition = world;
+  else
+    particle.SetPosition(world);
+}
+}  // namespace
 
 void HitPuffs::Build(int count, const std::shared_ptr<Mesh>& mesh) {
   puffs.resize(static_cast<size_t>(count));
@@ -46,6 +61,7 @@ void HitPuffs::Burst(Vec3 point, Color color, Vec3 away) {
   flight.age = 0;
   materials_[p]->color = color;
   const Vec3 up = away.sqrMagnitude() > 1e-6f ? away.normalized() : Vec3::up();
+  const bool worldIsLocal = PlacesAsTheWorld(transform());
   for (size_t i = 0; i < kParticles; ++i) {
     // A direction in the half-space around `up`, a little upwards as well.
     Vec3 dir{Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1};
@@ -54,8 +70,9 @@ void HitPuffs::Burst(Vec3 point, Color color, Vec3 away) {
     flight.start[i] = point;
     flight.velocity[i] = dir * (speed * (0.6f + 0.8f * Random01()));
     if (GameObject* particle = puffs[p].particles[i].get()) {
-      particle->transform().SetPosition(point);
-      particle->transform().localScale = Vec3::one() * particleSize;
+      Transform& place = particle->transform();
+      Place(place, point, worldIsLocal && place.parent() == &transform());
+      place.localScale = Vec3::one() * particleSize;
       particle->SetActive(true);
     }
   }
@@ -63,6 +80,7 @@ void HitPuffs::Burst(Vec3 point, Color color, Vec3 away) {
 
 void HitPuffs::Update() {
   const float dt = Time::deltaTime();
+  const bool worldIsLocal = PlacesAsTheWorld(transform());
   for (size_t p = 0; p < flights_.size(); ++p) {
     Flight& flight = flights_[p];
     if (flight.age < 0) continue;
@@ -70,6 +88,9 @@ void HitPuffs::Update() {
     const bool over = flight.age >= lifetime;
     const float t = flight.age;
     const float left = std::max(1 - t / lifetime, 0.0f);
+    // What every particle of the puff shares this frame: its fall and its size.
+    const Vec3 fall{0, 0.5f * kGravity * t * t, 0};
+    const Vec3 size = Vec3::one() * (particleSize * (0.3f + 0.7f * left * left));
     for (size_t i = 0; i < kParticles; ++i) {
       GameObject* particle = puffs[p].particles[i].get();
       if (!particle) continue;
@@ -77,10 +98,10 @@ void HitPuffs::Update() {
         particle->SetActive(false);
         continue;
       }
-      const Vec3 v = flight.velocity[i];
-      particle->transform().SetPosition(flight.start[i] + v * t +
-                                        Vec3{0, 0.5f * kGravity * t * t, 0});
-      particle->transform().localScale = Vec3::one() * (particleSize * (0.3f + 0.7f * left * left));
+      Transform& place = particle->transform();
+      Place(place, flight.start[i] + flight.velocity[i] * t + fall,
+            worldIsLocal && place.parent() == &transform());
+      place.localScale = size;
     }
     if (over) flight.age = -1;
   }

@@ -12,14 +12,6 @@
 
 namespace paw {
 
-Transform& Component::transform() const {
-  return gameObject_->transform();
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabled && gameObject_ && gameObject_->activeInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!routine) return {};
   if (!gameObject_ || !gameObject_->activeInHierarchy()) {

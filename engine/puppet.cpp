@@ -96,8 +96,10 @@ void Puppet::Drive(float dt) {
       track.target = nullptr;
       continue;
     }
-    const Vec3 targetPosition = target->position();
-    const Quat targetRotation = target->rotation().normalized();
+    Vec3 targetPosition;
+    Quat targetRotation;
+    target->GetPositionAndRotation(targetPosition, targetRotation);
+    targetRotation = targetRotation.normalized();
     Vec3 targetVelocity, targetSpin;
     if (track.target == target) {
       targetVelocity = (targetPosition - track.position) / dt;
@@ -105,13 +107,15 @@ void Puppet::Drive(float dt) {
     }
     track = {target, targetPosition, targetRotation};
 
-    const Transform& pose = body->transform();
+    Vec3 bodyPosition;
+    Quat bodyRotation;
+    body->transform().GetPositionAndRotation(bodyPosition, bodyRotation);
     const float pin = pinBase * std::max(0.0f, muscle.pinWeight);
     if (pin > 0) {
       const Vec3 pull = body->useGravity ? gravity : Vec3{};
       const Vec3 a =
-          SpringAcceleration(targetPosition - pose.position(), body->velocity() - targetVelocity,
-                             pull, pinSpring * pin, pinDamper * pin, dt);
+          SpringAcceleration(targetPosition - bodyPosition, body->velocity() - targetVelocity, pull,
+                             pinSpring * pin, pinDamper * pin, dt);
       body->AddForce(a, ForceMode::Acceleration);
     }
     const float strength = muscleBase * std::max(0.0f, muscle.muscleWeight);
@@ -120,8 +124,8 @@ void Puppet::Drive(float dt) {
       // over as the angular velocity it leaves.
       const Vec3 spin = body->angularVelocity();
       const Vec3 a =
-          SpringAcceleration(TurnBetween(pose.rotation(), targetRotation), spin - targetSpin,
-                             Vec3{}, muscleSpring * strength, muscleDamper * strength, dt);
+          SpringAcceleration(TurnBetween(bodyRotation, targetRotation), spin - targetSpin, Vec3{},
+                             muscleSpring * strength, muscleDamper * strength, dt);
       body->SetAngularVelocity(spin + a * dt);
     }
   }

@@ -1,6 +1,8 @@
 // Transform: world values derived through the parent chain, and reparenting.
 #include "platform/engine/transform.h"
 
+#include <array>
+
 #include "engine/runtime.h"
 #include "platform/engine/game_object.h"
 
@@ -30,8 +32,63 @@ void Transform::SetRotation(Quat world) {
 }
 
 void Transform::SetPositionAndRotation(Vec3 world, Quat worldRotation) {
-  SetPosition(world);
-  SetRotation(worldRotation);
+  // What SetPosition and SetRotation work out, with the same products in the same order, in
+  // one walk: the point is taken into each parent from the root down, and the parents'
+  // rotation built from the root down beside it. Deeper chains than the list holds take the
+  // two walks.
+  if (!parent_) {
+    localPosition = world;
+    localRotation = worldRotation;
+    return;
+  }
+  constexpr size_t kDeepest = 16;
+  std::array<const Transform*, kDeepest> chain;
+  size_t depth = 0;
+  for (const Transform* p = parent_; p; p = p->parent_) {
+    if (depth == kDeepest) {
+      SetPosition(world);
+      SetRotation(worldRotation);
+      return;
+    }
+    chain[depth++] = p;
+  }
+  Vec3 point = world;
+  Quat parentTurn = chain[depth - 1]->localRotation;
+  for (size_t i = depth; i-- > 0;) {
+    const Transform& p = *chain[i];
+    point = Divide(p.localRotation.Inverse() * (point - p.localPosition), p.localScale);
+    if (i + 1 < depth) parentTurn = parentTurn * p.localRotation;
+  }
+  localPosition = point;
+  localRotation = (parentTurn.Inverse() * worldRotation).normalized();
+}
+
+void Transform::GetPositionAndRotation(Vec3& world, Quat& worldRotation) const {
+  // The same products in the same order as position() and rotation(): the point is carried
+  // up through each parent, the rotation built from the root down. Deeper chains than the
+  // list holds take the two walks.
+  constexpr size_t kDeepest = 16;
+  std::array<const Transform*, kDeepest> chain;
+  size_t depth = 0;
+  Vec3 point = localPosition;
+  for (const Transform* p = parent_; p; p = p->parent_) {
+    if (depth == kDeepest) {
+      world = position();
+      worldRotation = rotation();
+      return;
+    }
+    chain[depth++] = p;
+    point = p->localPosition + p->localRotation * Scale(p->localScale, point);
+  }
+  Quat turn = localRotation;
+  if (depth) {
+    turn = chain[depth - 1]->localRotation;
+    for (size_t i = depth - 1; i-- > 0;)
+      turn = turn * chain[i]->localRotation;
+    turn = turn * localRotation;
+  }
+  world = point;
+  worldRotation = turn;
 }
 
 Vec3 Transform::lossyScale() const {

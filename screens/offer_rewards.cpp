@@ -72,9 +72,10 @@ void OfferRewards::OfferFreeRewards() {
   const UIManager* ui = uiManager.get();
   if (!ui) return;
   const bool offered = FreeRewardsOffered();
-  for (const Ref<GameObject>& control :
-       {ui->freeCoinButton, ui->freeCoinButton2, ui->saveMeFreeButton})
-    if (GameObject* object = control.get())
+  // Every frame: the controls' handles are visited where they are, not copied.
+  for (const Ref<GameObject>* control :
+       {&ui->freeCoinButton, &ui->freeCoinButton2, &ui->saveMeFreeButton})
+    if (GameObject* object = control->get())
       if (Button* button = object->GetComponent<Button>()) button->interactable = offered;
 }
 

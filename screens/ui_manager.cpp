@@ -153,8 +153,10 @@ void UIManager::RefreshWidgets() {
   if (shop) SetText(coinText.get(), shop->GetGold());
   // The free gold stays taken for 150 s of real time, across reloads.
   const bool freeGoldOffered = !RewardTime::FreeGoldTaken();
-  for (const Ref<GameObject>& button : {freeCoinButton, freeCoinButton2})
-    if (button && button->activeSelf() != freeGoldOffered) button->SetActive(freeGoldOffered);
+  // Every frame: the buttons' handles are visited where they are, not copied.
+  for (const Ref<GameObject>* handle : {&freeCoinButton, &freeCoinButton2})
+    if (GameObject* button = handle->get(); button && button->activeSelf() != freeGoldOffered)
+      button->SetActive(freeGoldOffered);
 }
 
 void UIManager::TapToPlay() {

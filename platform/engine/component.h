@@ -68,9 +68,10 @@ class Component : public Object {
   static constexpr bool kReassignable = true;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  // Both asked many times a frame: defined inline after GameObject (game_object.h).
+  inline Transform& transform() const;
   /// Enabled, on an object that is active in the hierarchy, and not destroyed.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   // Moments, in the order the runtime calls them (see Runtime::Frame).
   virtual void Awake() {}

@@ -191,4 +191,12 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   return out;
 }
 
+inline Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled && gameObject_ && gameObject_->activeInHierarchy();
+}
+
 }  // namespace paw

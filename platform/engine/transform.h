@@ -39,6 +39,8 @@ class Transform final : public Object {
   /// Product of the scales along the chain, ignoring any skew from rotated parents.
   Vec3 lossyScale() const;
   void SetPositionAndRotation(Vec3 world, Quat worldRotation);
+  /// position() and rotation() in one walk up the parents, to the same bits.
+  void GetPositionAndRotation(Vec3& world, Quat& worldRotation) const;
 
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;

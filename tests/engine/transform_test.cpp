@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/engine.h"
 #include "tests/support/expect_vec.h"
@@ -52,6 +54,41 @@ TEST_F(TransformMath, SetPositionAndRotationSetWorldValues) {
   ExpectNear(arm->position(), {5, -1, 0});
   ExpectSameRotation(arm->rotation(), Quat::AngleAxis(30, Vec3::forward()));
   ExpectNear(root->position(), {1, 2, 3});
+}
+
+// Depths from a root to chains longer than the one walk keeps, each level moved, turned and
+// scaled unevenly: getting both world values, or setting both, in one walk gives the bits of
+// the separate walks.
+TEST(TransformWorldPose, BothValuesInOneWalkAreThoseOfTheSeparateWalks) {
+  SceneFixture scene;
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  Transform* leaf = nullptr;
+  for (int depth = 0; depth <= 20; ++depth) {
+    Transform& t = GameObject::Create("Level" + std::to_string(depth), leaf).transform();
+    const float f = static_cast<float>(depth);
+    t.localPosition = {0.3f * f - 1, 0.7f, -0.11f * f};
+    t.localRotation = Quat::Euler(13 * f, -29 + 7 * f, 3.5f * f);
+    t.localScale = {1 + 0.1f * f, 0.9f, 1.3f - 0.02f * f};
+    leaf = &t;
+    Vec3 position{9, 9, 9};
+    Quat rotation{9, 9, 9, 9};
+    t.GetPositionAndRotation(position, rotation);
+    EXPECT_TRUE(same(position, t.position())) << "depth " << depth;
+    EXPECT_TRUE(same(rotation, t.rotation())) << "depth " << depth;
+
+    const Vec3 world{2.5f - f, 0.25f * f, 1.75f};
+    const Quat worldRotation = Quat::Euler(-40 + 3 * f, 17 * f, 8).normalized();
+    t.SetPosition(world);
+    t.SetRotation(worldRotation);
+    const Vec3 wantLocal = t.localPosition;
+    const Quat wantLocalRotation = t.localRotation;
+    t.localPosition = {7, 7, 7};
+    t.localRotation = Quat::AngleAxis(5, {1, 1, 0});
+    t.SetPositionAndRotation(world, worldRotation);
+    EXPECT_TRUE(same(t.localPosition, wantLocal)) << "depth " << depth;
+    EXPECT_TRUE(same(t.localRotation, wantLocalRotation)) << "depth " << depth;
+    ExpectNear(t.position(), world, 1e-3f);
+  }
 }
 
 TEST_F(TransformMath, PointsRoundTripThroughLocalSpace) {

@@ -63,9 +63,21 @@ void GlMotionTracker::NoteChange(const State& state) {
   if (state.casts) castersChanged_ = true;
 }
 
+bool GlMotionTracker::Knows(const Renderer& renderer) const {
+  const auto it = states_.find(&renderer);
+  return it != states_.end() && it->second.id == renderer.instanceId();
+}
+
 bool GlMotionTracker::Track(const Renderer& renderer, const Mesh& mesh, const GlMatrix& model) {
-  auto [it, added] = states_.try_emplace(renderer.instanceId());
+  auto [it, inserted] = states_.try_emplace(&renderer);
   State& s = it->second;
+  const bool added = inserted || s.id != renderer.instanceId();
+  if (added && !inserted) {
+    // Another renderer now at this address: the one before it left the picture.
+    if (s.still) NoteChange(s);
+    s = State{};
+  }
+  s.id = renderer.instanceId();
   const std::uint64_t look = LookOf(renderer);
   const bool changed = added || s.seen + 1 != frame_ || s.model != model.m || s.mesh != &mesh ||
                        s.revision != mesh.revision() || s.look != look;

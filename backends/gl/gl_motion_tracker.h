@@ -29,7 +29,7 @@ class GlMotionTracker {
   /// opens a new picture (see Knows).
   void Begin(bool fresh = false);
   /// Whether `renderer` has been tracked before (to tell a new picture before tracking it).
-  bool Knows(const Renderer& renderer) const { return states_.count(renderer.instanceId()) != 0; }
+  bool Knows(const Renderer& renderer) const;
   /// Whether this frame opens a new picture.
   bool freshPicture() const { return fresh_; }
   /// Whether `renderer`, drawing `mesh` placed by `model`, stands still this frame.
@@ -54,6 +54,9 @@ class GlMotionTracker {
 
  private:
   struct State {
+    /// The renderer's id: a renderer whose memory a later one took (a kept clone coming
+    /// back with a new identity) counts as new.
+    std::uint64_t id = 0;
     std::array<float, 16> model{};
     const Mesh* mesh = nullptr;
     std::uint64_t revision = 0;
@@ -65,7 +68,9 @@ class GlMotionTracker {
   };
   void NoteChange(const State& state);
 
-  std::unordered_map<std::uint64_t, State> states_;
+  // Keyed by the renderer's address, so a thrown ball made from the objects of one gone finds
+  // its predecessor's entry and takes it over without allocating; the id tells them apart.
+  std::unordered_map<const Renderer*, State> states_;
   std::uint32_t frame_ = 0;
   bool castersChanged_ = false;
   bool anyChanged_ = false;

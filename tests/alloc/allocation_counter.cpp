@@ -87,20 +87,31 @@ const void* ObjectOf(const void* code) {
   return dladdr(code, &info) ? info.dli_fbase : nullptr;
 }
 
+/// Whether `code` is the standard library's: in its shared object, or one of its templates
+/// made in this executable (a library calling std::string's members may be handed this
+/// executable's copy of them: LLVM's strings growing as the GL driver builds a shader).
+bool InStandardLibrary(const void* code) {
+  static const void* standard = ObjectOf(reinterpret_cast<const void*>(&std::terminate));
+  Dl_info info{};
+  if (!dladdr(code, &info)) return false;
+  if (info.dli_fbase == standard) return true;
+  const char* name = info.dli_sname;
+  return name && (std::strncmp(name, "_ZNSt", 5) == 0 || std::strncmp(name, "_ZNKSt", 6) == 0 ||
+                  std::strncmp(name, "_ZSt", 4) == 0);
+}
+
 /// Whether the allocation whose operator new returns to `caller` was asked for by a shared
 /// library. The standard library's own functions (a string growing, say) are looked past to
 /// the code that called them.
 bool AskedByLibrary(const void* caller) {
   static const void* self = ObjectOf(reinterpret_cast<const void*>(&AskedByLibrary));
-  static const void* standard = ObjectOf(reinterpret_cast<const void*>(&std::terminate));
-  const void* object = ObjectOf(caller);
-  if (object != standard) return object != self;
+  if (!InStandardLibrary(caller)) return ObjectOf(caller) != self;
   std::array<void*, kTraceDepth> frames{};
   const int depth = backtrace(frames.data(), kTraceDepth);
   int i = 0;
   while (i < depth && frames[static_cast<size_t>(i)] != caller)
     ++i;
-  while (i < depth && ObjectOf(frames[static_cast<size_t>(i)]) == standard)
+  while (i < depth && InStandardLibrary(frames[static_cast<size_t>(i)]))
     ++i;
   return i < depth && ObjectOf(frames[static_cast<size_t>(i)]) != self;
 }

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/autoplayer.h"
@@ -36,6 +37,23 @@ struct WindowCase {
   const char* name;
   int level;
 };
+
+// Adds the ids of the renderers on screen to `seen`; true when one was not there before. The
+// renderer keeps a little state for each renderer it draws, made the first time it draws it:
+// a frame showing a renderer for the first time is not a steady frame. (Which of the stage's
+// pieces show within the counted frames depends on the course of the fight, which window
+// events arriving at other frames can change.)
+bool ShowsANewRenderer(std::set<std::uint64_t>& seen) {
+  bool added = false;
+  const auto note = [&](const Renderer& r) {
+    if (r.enabled) added |= seen.insert(r.instanceId()).second;
+  };
+  for (const MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
+    note(*r);
+  for (const SkinnedMeshRenderer* r : FindObjectsOfType<SkinnedMeshRenderer>())
+    note(*r);
+  return added;
+}
 
 // Settings for a fight no one wins while the test plays, in a small window.
 constexpr std::pair<const char*, const char*> kSettings[] = {
@@ -74,17 +92,25 @@ TEST_P(WindowFrames, ASteadyFightFrameAllocatesNothingOfOurs) {
   Step(1800);  // warm, without drawing: the fight has begun and gone on for half a minute
   WindowLoop loop(runtime(), {1.0 / 60, std::nullopt, std::nullopt}, nullptr, {});
   loop.Open();
-  for (int i = 0; i < 120; ++i)  // and drawn: every shader made, the kept picture in use
+  std::set<std::uint64_t> seen;
+  for (int i = 0; i < 120; ++i) {  // and drawn: every shader made, the kept picture in use
     ASSERT_TRUE(loop.Step());
+    ShowsANewRenderer(seen);
+  }
 
   splitLibraries = true;
   libraryAllocations = 0;
   long quietFrames = 0, quietAllocations = 0, changingFrames = 0, changingAllocations = 0;
+  long firstShowings = 0;
   int sinceChange = 3;
   for (int i = 0; i < 600; ++i) {
     const auto revision = runtime().hierarchyRevision();
     const long allocated = AllocationsDuring([&] { ASSERT_TRUE(loop.Step()); });
     sinceChange = runtime().hierarchyRevision() != revision ? 0 : sinceChange + 1;
+    if (ShowsANewRenderer(seen)) {
+      ++firstShowings;
+      continue;
+    }
     if (sinceChange <= 2) {
       ++changingFrames;
       changingAllocations += allocated;
@@ -96,7 +122,7 @@ TEST_P(WindowFrames, ASteadyFightFrameAllocatesNothingOfOurs) {
     if (allocated) PrintAllocationTraces();
   }
   RecordProperty("libraryAllocations", std::to_string(libraryAllocations.load()));
-  EXPECT_GT(quietFrames, 400);
+  EXPECT_GT(quietFrames, 400) << firstShowings << " frames showed a renderer for the first time";
   EXPECT_EQ(changingAllocations, 0)
       << "in " << changingFrames << " frames that make or destroy objects and the two after";
   EXPECT_EQ(quietAllocations, 0) << "in " << quietFrames << " frames; the libraries' "

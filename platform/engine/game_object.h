@@ -85,7 +85,7 @@ class GameObject final : public Object {
     return nullptr;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ObjectVector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
   friend class Runtime;
@@ -108,7 +108,7 @@ class GameObject final : public Object {
   }
 
   Transform transform_{*this};
-  std::vector<std::unique_ptr<Component>> components_;
+  ObjectVector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool keptOnLoad_ = false;

@@ -9,6 +9,7 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace paw {
 
@@ -31,21 +32,27 @@ void NoteRefGoneDuringClone(const void* ref);
 void* TakeObjectBlock(std::size_t size);
 void GiveBackObjectBlock(void* block, std::size_t size) noexcept;
 
-/// Gives life tokens their room in the same pool as the objects.
+/// Gives what lives and dies with objects their room in the same pool as the objects: life
+/// tokens, and the lists inside an object (its components, a transform's children), which a
+/// stage load lets go and makes again by the thousand.
 template <class T>
-struct LifeAllocator {
+struct ObjectAllocator {
   using value_type = T;
-  LifeAllocator() = default;
+  ObjectAllocator() = default;
   template <class U>
-  LifeAllocator(const LifeAllocator<U>&) {}
+  ObjectAllocator(const ObjectAllocator<U>&) {}
   T* allocate(std::size_t n) { return static_cast<T*>(TakeObjectBlock(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) { GiveBackObjectBlock(p, n * sizeof(T)); }
   template <class U>
-  bool operator==(const LifeAllocator<U>&) const {
+  bool operator==(const ObjectAllocator<U>&) const {
     return true;
   }
 };
 }  // namespace detail
+
+/// A list inside a game object or transform, its room from the objects' pool.
+template <class T>
+using ObjectVector = std::vector<T, detail::ObjectAllocator<T>>;
 
 /// Base of everything that can be referenced, looked up and destroyed: game objects,
 /// transforms and components. Copying an Object makes a new identity.
@@ -77,7 +84,7 @@ class Object {
   static std::uint64_t NextId();
 
   std::uint64_t id_ = NextId();
-  std::shared_ptr<char> life_ = std::allocate_shared<char>(detail::LifeAllocator<char>{}, 0);
+  std::shared_ptr<char> life_ = std::allocate_shared<char>(detail::ObjectAllocator<char>{}, 0);
   bool destroyRequested_ = false;
 };
 

@@ -24,7 +24,7 @@ class Transform final : public Object {
   /// Reparents; with `worldPositionStays` the world position and rotation are kept.
   /// A null parent makes the object a root. Parenting under a descendant is refused.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
-  const std::vector<Transform*>& children() const { return children_; }
+  const ObjectVector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
   /// The first direct child whose object has this name, or nullptr.
@@ -60,7 +60,7 @@ class Transform final : public Object {
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ObjectVector<Transform*> children_;
 };
 
 }  // namespace paw

@@ -54,7 +54,9 @@ class ThrowerScene : public PhysicsFixture {
   }
   std::vector<Transform*> Thrown() const {
     GameObject* parent = GameObject::Find("Throwables");
-    return parent ? parent->transform().children() : std::vector<Transform*>{};
+    if (!parent) return {};
+    const auto& children = parent->transform().children();
+    return {children.begin(), children.end()};
   }
 
   Camera* camera = nullptr;

@@ -79,6 +79,37 @@ float Bump(float t, float at, float width) {
   return std::exp(-d * d);
 }
 
+// Unit shapes the pieces are stretched from: balls for large, small and tiny pieces, an ear
+// and a whisker. Made once per process.
+struct Units {
+  std::shared_ptr<Mesh> ball = Ball(20, 11), smallBall = Ball(12, 7), tinyBall = Ball(8, 5),
+                        cone = MeshBuilder::Cone(1, 1, 12), hair = MeshBuilder::Cone(1, 1, 4);
+};
+const Units& UnitShapes() {
+  static const Units units;
+  return units;
+}
+
+// A part's look depends on nothing but the part and its sizes, and nothing changes a look's
+// meshes once they are built: each is built once per process for each part and sizes, and
+// every cat of that build shares it, at this load and every later one.
+enum class Look { Torso, Chest, Head, Muzzle, Eyes, Leg, Foot, Arm, Paw, Tail, TailTip };
+struct LookKey {
+  Look look;
+  std::array<float, 4> sizes;
+  bool operator==(const LookKey&) const = default;
+};
+
+template <class Build>
+const std::shared_ptr<Mesh>& KeptLook(LookKey key, Build&& build) {
+  // Main thread only, as every mesh is built; entries are never removed.
+  static std::vector<std::pair<LookKey, std::shared_ptr<Mesh>>> kept;
+  for (const auto& [k, mesh] : kept)
+    if (k == key) return mesh;
+  kept.emplace_back(key, build());
+  return kept.back().second;
+}
+
 // A mesh made of stretched unit shapes, each in a colour slot of its own.
 class Pieces {
  public:
@@ -114,14 +145,7 @@ CatPalette MakeCatPalette() {
 }
 
 CatLook::CatLook(Cat& cat, RigBuilder& rig, const CatPalette& palette)
-    : cat_(cat),
-      rig_(rig),
-      palette_(palette),
-      ball_(Ball(20, 11)),
-      smallBall_(Ball(12, 7)),
-      tinyBall_(Ball(8, 5)),
-      cone_(MeshBuilder::Cone(1, 1, 12)),
-      hair_(MeshBuilder::Cone(1, 1, 4)) {}
+    : cat_(cat), rig_(rig), palette_(palette) {}
 
 void CatLook::Body(GameObject& part, std::shared_ptr<Mesh> mesh, Slots fixed) {
   fixed.insert(fixed.begin(), palette_.body[0]);
@@ -144,16 +168,23 @@ void CatLook::Torso(GameObject& torso, Vec3 size) {
     return (0.93f + 0.07f * Bump(t, 0.22f, 0.2f) - 0.04f * Bump(t, 0.5f, 0.16f) +
             0.1f * Bump(t, 0.76f, 0.2f));
   };
-  Pieces body;
-  body.Add(MeshBuilder::Lathe(RoundProfile(h.z * 1.04f, 14, outline), 20), {},
-           {h.x * 1.04f, 1, h.y * 1.2f}, Quat::AngleAxis(90, Vec3::right()));
-  // The neck, reaching up into the head.
-  body.Add(smallBall_, {0, h.y * 0.78f, h.z * 0.72f}, {h.x * 0.56f, h.y * 0.8f, h.z * 0.25f},
-           Quat::AngleAxis(25, Vec3::right()));
-  Body(torso, body.Build("CatTorso"));
-  Pieces chest;
-  chest.Add(smallBall_, {0, -h.y * 0.15f, h.z * 0.74f}, {h.x * 0.62f, h.y * 0.74f, h.z * 0.32f});
-  Fur(rig_.Attachment("Fur", torso, {}), chest.Build("CatChest"));
+  const Units& u = UnitShapes();
+  const std::array<float, 4> sizes{size.x, size.y, size.z, 0};
+  Body(torso, KeptLook({Look::Torso, sizes}, [&] {
+         Pieces body;
+         body.Add(MeshBuilder::Lathe(RoundProfile(h.z * 1.04f, 14, outline), 20), {},
+                  {h.x * 1.04f, 1, h.y * 1.2f}, Quat::AngleAxis(90, Vec3::right()));
+         // The neck, reaching up into the head.
+         body.Add(u.smallBall, {0, h.y * 0.78f, h.z * 0.72f},
+                  {h.x * 0.56f, h.y * 0.8f, h.z * 0.25f}, Quat::AngleAxis(25, Vec3::right()));
+         return body.Build("CatTorso");
+       }));
+  Fur(rig_.Attachment("Fur", torso, {}), KeptLook({Look::Chest, sizes}, [&] {
+        Pieces chest;
+        chest.Add(u.smallBall, {0, -h.y * 0.15f, h.z * 0.74f},
+                  {h.x * 0.62f, h.y * 0.74f, h.z * 0.32f});
+        return chest.Build("CatChest");
+      }));
 }
 
 void CatLook::Head(GameObject& head, float radius) {
@@ -164,67 +195,77 @@ void CatLook::Head(GameObject& head, float radius) {
   // One mesh for the head in its coat colour (slot 0), with the pink of the inner ears and
   // nose (slot 1) and the whiskers (slot 2), which keep their colour on every coat.
   constexpr int kCoat = 0, kPink = 1, kWhisker = 2;
-  Pieces face;
-  face.Add(ball_, {}, skull, {}, kCoat);
-  for (float side : {-1.0f, 1.0f})
-    face.Add(smallBall_, {side * f * 0.48f, -f * 0.36f, f * 0.22f},
-             {f * 0.62f, f * 0.5f, f * 0.58f}, {}, kCoat);
-  // Ears: flat cones leaning out and turned a little to the side, inner ears in front.
-  for (float side : {-1.0f, 1.0f}) {
-    const Quat turn = Quat::Euler(-8, side * 28, -side * 24);
-    const Vec3 at{side * f * 0.56f, f * 1.0f, -f * 0.05f};
-    face.Add(cone_, at, {f * 0.44f, f * 0.8f, f * 0.24f}, turn, kCoat);
-    face.Add(cone_, at + turn * Vec3{0, -f * 0.08f, f * 0.12f}, {f * 0.28f, f * 0.56f, f * 0.1f},
-             turn, kPink);
-  }
-  face.Add(tinyBall_, {0, -f * 0.15f, f * 1.08f}, {f * 0.15f, f * 0.11f, f * 0.1f}, {}, kPink);
-  // Whiskers: thin cones fanning out forward and to the side from the muzzle, so that they
-  // show against the sky or the other cat in profile.
-  for (float side : {-1.0f, 1.0f})
-    for (float fan : {-14.0f, 0.0f, 14.0f}) {
-      const Quat turn = Quat::AngleAxis(side * 50, Vec3::up()) *
-                        Quat::AngleAxis(fan, Vec3::right()) * Quat::AngleAxis(90, Vec3::right());
-      const float length = f * 0.95f;
-      face.Add(hair_,
-               Vec3{side * f * 0.3f, -f * 0.38f, f * 0.95f} + turn * Vec3{0, length * 0.5f, 0},
-               {f * 0.03f, length, f * 0.03f}, turn, kWhisker);
+  const Units& u = UnitShapes();
+  const std::array<float, 4> sizes{radius, 0, 0, 0};
+  const auto buildFace = [&] {
+    Pieces face;
+    face.Add(u.ball, {}, skull, {}, kCoat);
+    for (float side : {-1.0f, 1.0f})
+      face.Add(u.smallBall, {side * f * 0.48f, -f * 0.36f, f * 0.22f},
+               {f * 0.62f, f * 0.5f, f * 0.58f}, {}, kCoat);
+    // Ears: flat cones leaning out and turned a little to the side, inner ears in front.
+    for (float side : {-1.0f, 1.0f}) {
+      const Quat turn = Quat::Euler(-8, side * 28, -side * 24);
+      const Vec3 at{side * f * 0.56f, f * 1.0f, -f * 0.05f};
+      face.Add(u.cone, at, {f * 0.44f, f * 0.8f, f * 0.24f}, turn, kCoat);
+      face.Add(u.cone, at + turn * Vec3{0, -f * 0.08f, f * 0.12f}, {f * 0.28f, f * 0.56f, f * 0.1f},
+               turn, kPink);
     }
-  Body(head, face.Build("CatHead"), {palette_.pink, palette_.whisker});
+    face.Add(u.tinyBall, {0, -f * 0.15f, f * 1.08f}, {f * 0.15f, f * 0.11f, f * 0.1f}, {}, kPink);
+    // Whiskers: thin cones fanning out forward and to the side from the muzzle, so that they
+    // show against the sky or the other cat in profile.
+    for (float side : {-1.0f, 1.0f})
+      for (float fan : {-14.0f, 0.0f, 14.0f}) {
+        const Quat turn = Quat::AngleAxis(side * 50, Vec3::up()) *
+                          Quat::AngleAxis(fan, Vec3::right()) * Quat::AngleAxis(90, Vec3::right());
+        const float length = f * 0.95f;
+        face.Add(u.hair,
+                 Vec3{side * f * 0.3f, -f * 0.38f, f * 0.95f} + turn * Vec3{0, length * 0.5f, 0},
+                 {f * 0.03f, length, f * 0.03f}, turn, kWhisker);
+      }
+    return face.Build("CatHead");
+  };
+  Body(head, KeptLook({Look::Head, sizes}, buildFace), {palette_.pink, palette_.whisker});
 
   // Muzzle: two round lobes and a chin, under the nose.
-  Pieces muzzle;
-  for (float side : {-1.0f, 1.0f})
-    muzzle.Add(smallBall_, {side * f * 0.21f, -f * 0.36f, f * 0.88f},
-               {f * 0.3f, f * 0.25f, f * 0.27f});
-  muzzle.Add(tinyBall_, {0, -f * 0.6f, f * 0.78f}, {f * 0.22f, f * 0.17f, f * 0.2f});
-  Fur(rig_.Attachment("Muzzle", head, {}), muzzle.Build("CatMuzzle"));
+  Fur(rig_.Attachment("Muzzle", head, {}), KeptLook({Look::Muzzle, sizes}, [&] {
+        Pieces muzzle;
+        for (float side : {-1.0f, 1.0f})
+          muzzle.Add(u.smallBall, {side * f * 0.21f, -f * 0.36f, f * 0.88f},
+                     {f * 0.3f, f * 0.25f, f * 0.27f});
+        muzzle.Add(u.tinyBall, {0, -f * 0.6f, f * 0.78f}, {f * 0.22f, f * 0.17f, f * 0.2f});
+        return muzzle.Build("CatMuzzle");
+      }));
 
   // Both eyes in one mesh: white, iris, a tall pupil and a glint, each eye set a little to
   // the side of straight ahead on the skull's surface, facing out of it.
   constexpr int kWhite = 0, kIris = 1, kPupil = 2;
-  Pieces eyes;
-  for (float side : {-1.0f, 1.0f}) {
-    const float az = 40 / kRadToDeg, el = 14 / kRadToDeg;
-    const Vec3 dir{side * std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)};
-    const float reach = 1 / Vec3{dir.x / skull.x, dir.y / skull.y, dir.z / skull.z}.magnitude();
-    const Vec3 normal =
-        Vec3{dir.x / (skull.x * skull.x), dir.y / (skull.y * skull.y), dir.z / (skull.z * skull.z)}
-            .normalized();
-    const Quat facing = FacingFromForward(normal);
-    const Vec3 centre = dir * (reach * 0.93f);
-    // In the eye's own space +z looks out; the glint sits toward the top front of the head,
-    // the same on both eyes.
-    const Vec3 glintDir = facing.Inverse() * Vec3{0, 0.8f, 0.6f};
-    const Vec3 glint = Vec3{glintDir.x, glintDir.y, 0}.normalized() * (f * 0.11f);
-    auto add = [&](const std::shared_ptr<Mesh>& unit, Vec3 local, Vec3 radii, int slot) {
-      eyes.Add(unit, centre + facing * local, radii, facing, slot);
-    };
-    add(smallBall_, {}, {f * 0.3f, f * 0.34f, f * 0.15f}, kWhite);
-    add(smallBall_, {0, 0, f * 0.085f}, {f * 0.23f, f * 0.27f, f * 0.09f}, kIris);
-    add(tinyBall_, {0, 0, f * 0.15f}, {f * 0.08f, f * 0.19f, f * 0.05f}, kPupil);
-    add(tinyBall_, glint + Vec3{0, 0, f * 0.175f}, {f * 0.06f, f * 0.06f, f * 0.03f}, kWhite);
-  }
-  auto& look = rig_.AddSkin(rig_.Attachment("Eyes", head, {}), eyes.Build("CatEyes"),
+  const std::shared_ptr<Mesh>& eyeMesh = KeptLook({Look::Eyes, sizes}, [&] {
+    Pieces eyes;
+    for (float side : {-1.0f, 1.0f}) {
+      const float az = 40 / kRadToDeg, el = 14 / kRadToDeg;
+      const Vec3 dir{side * std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)};
+      const float reach = 1 / Vec3{dir.x / skull.x, dir.y / skull.y, dir.z / skull.z}.magnitude();
+      const Vec3 normal = Vec3{dir.x / (skull.x * skull.x), dir.y / (skull.y * skull.y),
+                               dir.z / (skull.z * skull.z)}
+                              .normalized();
+      const Quat facing = FacingFromForward(normal);
+      const Vec3 centre = dir * (reach * 0.93f);
+      // In the eye's own space +z looks out; the glint sits toward the top front of the head,
+      // the same on both eyes.
+      const Vec3 glintDir = facing.Inverse() * Vec3{0, 0.8f, 0.6f};
+      const Vec3 glint = Vec3{glintDir.x, glintDir.y, 0}.normalized() * (f * 0.11f);
+      auto add = [&](const std::shared_ptr<Mesh>& unit, Vec3 local, Vec3 radii, int slot) {
+        eyes.Add(unit, centre + facing * local, radii, facing, slot);
+      };
+      add(u.smallBall, {}, {f * 0.3f, f * 0.34f, f * 0.15f}, kWhite);
+      add(u.smallBall, {0, 0, f * 0.085f}, {f * 0.23f, f * 0.27f, f * 0.09f}, kIris);
+      add(u.tinyBall, {0, 0, f * 0.15f}, {f * 0.08f, f * 0.19f, f * 0.05f}, kPupil);
+      add(u.tinyBall, glint + Vec3{0, 0, f * 0.175f}, {f * 0.06f, f * 0.06f, f * 0.03f}, kWhite);
+    }
+    return eyes.Build("CatEyes");
+  });
+  auto& look = rig_.AddSkin(rig_.Attachment("Eyes", head, {}), eyeMesh,
                             {palette_.eyeWhite, palette_.eye[0], palette_.pupil});
   cat_.catEyes.push_back(Ref<SkinnedMeshRenderer>(&look));
 }
@@ -238,35 +279,46 @@ void CatLook::Leg(GameObject& leg, float radius, float length, LegKind kind) {
   auto outline = [&](float t) {
     return radius * (1.1f + (top - 1.1f) * SmoothStep(from, 0.9f, t));
   };
-  Pieces body;
-  body.Add(MeshBuilder::Lathe(RoundProfile(half + radius * 0.25f, 10, outline), 10),
-           {0, radius * 0.25f, kind == LegKind::Hind ? -radius * 0.25f : 0});
-  Body(leg, body.Build("CatLeg"));
-  Pieces paw;
-  paw.Add(smallBall_, {0, -half + radius * 0.3f, radius * 0.45f},
-          {radius * 1.3f, radius * 0.9f, radius * 1.55f});
-  Fur(rig_.Attachment("Sock", leg, {}), paw.Build("CatFoot"));
+  const std::array<float, 4> sizes{radius, length, kind == LegKind::Hind ? 1.0f : 0.0f, 0};
+  Body(leg, KeptLook({Look::Leg, sizes}, [&] {
+         Pieces body;
+         body.Add(MeshBuilder::Lathe(RoundProfile(half + radius * 0.25f, 10, outline), 10),
+                  {0, radius * 0.25f, kind == LegKind::Hind ? -radius * 0.25f : 0});
+         return body.Build("CatLeg");
+       }));
+  Fur(rig_.Attachment("Sock", leg, {}), KeptLook({Look::Foot, sizes}, [&] {
+        Pieces paw;
+        paw.Add(UnitShapes().smallBall, {0, -half + radius * 0.3f, radius * 0.45f},
+                {radius * 1.3f, radius * 0.9f, radius * 1.55f});
+        return paw.Build("CatFoot");
+      }));
 }
 
 void CatLook::Arm(GameObject& arm, float radius, float length) {
   const float half = length * 0.5f;
   auto outline = [&](float t) { return radius * (1.15f + 0.5f * SmoothStep(0.4f, 0.95f, t)); };
-  Pieces body;
-  body.Add(MeshBuilder::Lathe(RoundProfile(half + radius * 0.5f, 10, outline), 10),
-           {0, radius * 0.3f, 0});
-  Body(arm, body.Build("CatArm"));
+  Body(arm, KeptLook({Look::Arm, {radius, length, 0, 0}}, [&] {
+         Pieces body;
+         body.Add(MeshBuilder::Lathe(RoundProfile(half + radius * 0.5f, 10, outline), 10),
+                  {0, radius * 0.3f, 0});
+         return body.Build("CatArm");
+       }));
 }
 
 void CatLook::Paw(GameObject& paw, float radius) {
   const float r = radius;
   // A mitt in the fur colour with three toes in front and a pink pad under it.
-  Pieces mitt;
-  mitt.Add(ball_, {}, {r * 1.02f, r * 0.9f, r * 1.06f});
-  for (float x : {-1.0f, 0.0f, 1.0f})
-    mitt.Add(tinyBall_, {x * r * 0.48f, r * 0.05f - std::abs(x) * r * 0.08f, r * 0.78f},
-             {r * 0.34f, r * 0.32f, r * 0.3f});
-  mitt.Add(tinyBall_, {0, -r * 0.78f, r * 0.12f}, {r * 0.5f, r * 0.18f, r * 0.42f}, {}, 1);
-  Fur(paw, mitt.Build("CatPaw"), {palette_.pink});
+  const Units& u = UnitShapes();
+  const std::shared_ptr<Mesh>& mesh = KeptLook({Look::Paw, {r, 0, 0, 0}}, [&] {
+    Pieces mitt;
+    mitt.Add(u.ball, {}, {r * 1.02f, r * 0.9f, r * 1.06f});
+    for (float x : {-1.0f, 0.0f, 1.0f})
+      mitt.Add(u.tinyBall, {x * r * 0.48f, r * 0.05f - std::abs(x) * r * 0.08f, r * 0.78f},
+               {r * 0.34f, r * 0.32f, r * 0.3f});
+    mitt.Add(u.tinyBall, {0, -r * 0.78f, r * 0.12f}, {r * 0.5f, r * 0.18f, r * 0.42f}, {}, 1);
+    return mitt.Build("CatPaw");
+  });
+  Fur(paw, mesh, {palette_.pink});
 }
 
 void CatLook::Tail(GameObject& tail, float radius, float length) {
@@ -274,13 +326,19 @@ void CatLook::Tail(GameObject& tail, float radius, float length) {
   // The lathe's bottom is the tail's base: it is turned so that its y runs along -z, from the
   // base at +z to the tip.
   auto outline = [&](float t) { return radius * (1.3f - 0.35f * t); };
-  Pieces body;
-  body.Add(MeshBuilder::Lathe(RoundProfile(half * 1.02f, 8, outline), 10), {}, Vec3::one(),
-           Quat::AngleAxis(-90, Vec3::right()));
-  Body(tail, body.Build("CatTail"));
-  Pieces tip;
-  tip.Add(smallBall_, {0, 0, -half * 0.9f}, {radius * 1.1f, radius * 1.1f, radius * 1.9f});
-  Fur(rig_.Attachment("TailTip", tail, {}), tip.Build("CatTailTip"));
+  const std::array<float, 4> sizes{radius, length, 0, 0};
+  Body(tail, KeptLook({Look::Tail, sizes}, [&] {
+         Pieces body;
+         body.Add(MeshBuilder::Lathe(RoundProfile(half * 1.02f, 8, outline), 10), {}, Vec3::one(),
+                  Quat::AngleAxis(-90, Vec3::right()));
+         return body.Build("CatTail");
+       }));
+  Fur(rig_.Attachment("TailTip", tail, {}), KeptLook({Look::TailTip, sizes}, [&] {
+        Pieces tip;
+        tip.Add(UnitShapes().smallBall, {0, 0, -half * 0.9f},
+                {radius * 1.1f, radius * 1.1f, radius * 1.9f});
+        return tip.Build("CatTailTip");
+      }));
 }
 
 }  // namespace paw

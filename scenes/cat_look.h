@@ -54,9 +54,6 @@ class CatLook {
   Cat& cat_;
   RigBuilder& rig_;
   const CatPalette& palette_;
-  // Unit shapes the pieces are stretched from: balls for large, small and tiny pieces, an
-  // ear and a whisker.
-  std::shared_ptr<Mesh> ball_, smallBall_, tinyBall_, cone_, hair_;
 };
 
 }  // namespace paw

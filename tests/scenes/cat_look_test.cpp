@@ -83,6 +83,41 @@ TEST_F(CatLookTest, TheOpponentNeverWearsThePlayersCoat) {
       EXPECT_NE(slot->color, cat->bodyMaterials[0]->color) << look->gameObject().name;
 }
 
+// The rig part a look rides on: the object under the cat's root that carries it.
+const GameObject& PartOf(const SkinnedMeshRenderer& look, const Cat& cat) {
+  const Transform* t = &look.transform();
+  while (t->parent() != &cat.transform())
+    t = t->parent();
+  return t->gameObject();
+}
+
+// A part's look is built once for its sizes: a second cat (here the rival, at the next load
+// or the same one) draws the same meshes, and within a cat only the two hind legs, built
+// alike, share theirs.
+TEST_F(CatLookTest, CatsOfOneBuildShareTheirLooksAndOtherPartsKeepTheirOwn) {
+  const Cat& rival = BuildCatRig(
+      {.name = "EnemyCat", .side = CatSide::Opponent, .layer = "Enemy", .position = {0, 0, 2}});
+  const std::vector<SkinnedMeshRenderer*> mine = Looks();
+  const std::vector<SkinnedMeshRenderer*> theirs =
+      rival.gameObject().GetComponentsInChildren<SkinnedMeshRenderer>();
+  ASSERT_EQ(mine.size(), theirs.size());
+  for (size_t i = 0; i < mine.size(); ++i) {
+    const std::string& look = mine[i]->gameObject().name;
+    const std::string& part = PartOf(*mine[i], *cat).name;
+    EXPECT_EQ(look, theirs[i]->gameObject().name);
+    EXPECT_EQ(mine[i]->sharedMesh.get(), theirs[i]->sharedMesh.get()) << look << " on " << part;
+    for (size_t j = 0; j < i; ++j) {
+      const std::string& other = PartOf(*mine[j], *cat).name;
+      const std::string& otherLook = mine[j]->gameObject().name;
+      // The same look of the other hind leg: the leg itself, or the same piece on it.
+      const bool twin = part.starts_with("HindLeg") && other.starts_with("HindLeg") &&
+                        (look == otherLook || (look == part && otherLook == other));
+      EXPECT_EQ(mine[i]->sharedMesh.get() == mine[j]->sharedMesh.get(), twin)
+          << look << " on " << part << " and " << otherLook << " on " << other;
+    }
+  }
+}
+
 TEST(CatPalette, TheCoatsTellApartAndEachHasAContrastingFur) {
   const CatPalette palette = MakeCatPalette();
   ASSERT_EQ(palette.body.size(), 4u);

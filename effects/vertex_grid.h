@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/engine/object.h"
 #include "platform/math.h"
 
 namespace paw {
@@ -53,7 +54,9 @@ class VertexGrid {
   Vec3 origin_;
   float inverseCell_ = 1;
   int dims_[3] = {0, 0, 0};
-  std::vector<std::vector<int>> cells_;
+  // A soft prop's grid has a list for each of hundreds of cells, made anew at every stage
+  // load: they take their room from the objects' pool, where the last load's lists left it.
+  std::vector<ObjectVector<int>> cells_;
   std::vector<int> cellOf_, slotOf_;  // per vertex: its cell and its place in that cell
 };
 

@@ -73,6 +73,7 @@ std::unique_ptr<BulletWorld> BulletPhysics::MakeWorld() {
 void BulletPhysics::OnSceneLoading(std::string_view) {
   std::unique_ptr<BulletWorld> next = MakeWorld();
   world_->MoveLiveComponentsTo(*next);
+  world_->HandRecordsTo(*next);
   // The old world takes its objects out of the broadphase as it goes; the empty broadphase
   // then starts over as a new one would (its tree, proxy numbers and stages), so the pairs
   // of the next scene come in the order they would have in a broadphase of its own.

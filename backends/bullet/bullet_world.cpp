@@ -137,6 +137,15 @@ void BulletWorld::MoveLiveComponentsTo(BulletWorld& next) {
     AddDeferred(add, next);
 }
 
+void BulletWorld::HandRecordsTo(BulletWorld& next) {
+  // Joints first: a constraint is let go only once it is out of the world.
+  joints_.RemoveAll();
+  components_.RemoveAll();
+  records_.joints.HandOverTo(next.records_.joints);
+  records_.colliders.HandOverTo(next.records_.colliders);
+  records_.bodies.HandOverTo(next.records_.bodies);
+}
+
 void BulletWorld::PrepareStaticShapes() {
   if (!locked_) components_.PrepareStaticMeshes();
 }

@@ -49,6 +49,11 @@ class BulletWorld final : public IPhysicsWorld {
   /// Hands every live component over to `next`, in the order they came (objects kept
   /// across a scene load keep their physics).
   void MoveLiveComponentsTo(BulletWorld& next);
+  /// Takes every Bullet object out of this world and hands its records, with what they
+  /// keep (Bullet bodies, shapes, the room of their lists and index entries), to `next` for
+  /// its new components: a stage load's bodies take the last stage's. After
+  /// MoveLiveComponentsTo, as the world is let go.
+  void HandRecordsTo(BulletWorld& next);
   /// A scene has loaded: the shapes of its static meshes are built now rather than in the
   /// first step.
   void PrepareStaticShapes();

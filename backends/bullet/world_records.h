@@ -144,6 +144,9 @@ class RecordList {
     spareNodes_.clear();
   }
   size_t spareCount() const { return spares_.size(); }
+  /// Sets every record and index entry aside in `next`, for its components to come (the
+  /// records' Bullet objects are out of every world).
+  void HandOverTo(RecordList& next);
 
   auto begin() { return records_.begin(); }
   auto end() { return records_.end(); }
@@ -191,6 +194,23 @@ Record* RecordList<Key, Record>::Unindex(const Key& component) {
   Record* rec = it->second;
   spareNodes_.push_back(index_.extract(it));
   return rec;
+}
+
+template <class Key, class Record>
+void RecordList<Key, Record>::HandOverTo(RecordList& next) {
+  for (std::unique_ptr<Record>& rec : records_) {
+    rec->Reset();
+    next.spares_.push_back(std::move(rec));
+  }
+  records_.clear();
+  for (std::unique_ptr<Record>& rec : spares_)
+    next.spares_.push_back(std::move(rec));
+  spares_.clear();
+  while (!index_.empty())
+    next.spareNodes_.push_back(index_.extract(index_.begin()));
+  for (auto& node : spareNodes_)
+    next.spareNodes_.push_back(std::move(node));
+  spareNodes_.clear();
 }
 
 template <class Key, class Record>

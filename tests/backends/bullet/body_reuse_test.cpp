@@ -1,16 +1,20 @@
 // A body made from what a body gone before it left (its record, its Bullet body made anew in
 // place, its shape when equal) moves exactly as a new one: the same run is played twice, the
 // second time with what the gone body left let go before the next body comes, and every step
-// of the next body and of the whole world must match bit for bit.
+// of the next body and of the whole world must match bit for bit. The gone body is destroyed
+// in the running scene, or goes with its scene at a load, where the next scene's world takes
+// what the last one's left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backends/bullet/bullet_world.h"
+#include "platform/engine/scene_manager.h"
 #include "tests/support/physics_fixture.h"
 
 namespace paw {
@@ -99,10 +103,12 @@ const GoneCase kGoneCases[] = {
      }},
 };
 
+enum class Going { Destroyed, WithItsScene };
+
 /// The floor, a few boxes for the next body to strike, the gone body's life and then the next
 /// body's flight into the boxes; with `releaseSpares` what the gone body left is let go
-/// before the next body comes.
-std::vector<Moment> PlayNextBody(const GoneCase& gone, bool releaseSpares) {
+/// before the next body comes. At a scene load the floor and boxes are kept.
+std::vector<Moment> PlayNextBody(const GoneCase& gone, Going going, bool releaseSpares) {
   PhysicsFixture f;
   f.SpawnFloor();
   for (int i = 0; i < 4; ++i)
@@ -111,10 +117,20 @@ std::vector<Moment> PlayNextBody(const GoneCase& gone, bool releaseSpares) {
   gone.build(before);
   f.Step();
   gone.live(f, before);
-  Destroy(before);
-  f.Step(2);  // destroyed at the end of the first, its record set aside at the next step
+  if (going == Going::WithItsScene) {
+    for (const GameObject* go : detail::LiveObjects())
+      if (go->name != "Before" && !go->transform().parent())
+        DontDestroyOnLoad(*const_cast<GameObject*>(go));
+    SceneManager::Register("BodyReuse.Empty", [] {});
+    f.runtime().LoadSceneNow("BodyReuse.Empty");
+  } else {
+    Destroy(before);
+    f.Step(2);  // destroyed at the end of the first, its record set aside at the next step
+  }
   EXPECT_GT(f.physics().world().spareBodyCount(), 0u) << "the gone body left its record";
   if (releaseSpares) f.physics().world().ReleaseSpareRecords();
+  // At a load the kept bodies' records of the last world are set aside too.
+  const size_t spares = f.physics().world().spareBodyCount();
 
   GameObject& next = GameObject::Create("Next");
   next.transform().localPosition = {0, 1, 2};
@@ -128,15 +144,17 @@ std::vector<Moment> PlayNextBody(const GoneCase& gone, bool releaseSpares) {
     trail.push_back({next.transform().position(), body.velocity(), body.angularVelocity(),
                      f.physics().IsAwake(body), f.physics().PoseHash()});
   }
-  EXPECT_EQ(f.physics().world().spareBodyCount(), 0u) << "the next body took it";
+  EXPECT_EQ(f.physics().world().spareBodyCount(), spares > 0 ? spares - 1 : 0)
+      << "the next body took one";
   return trail;
 }
 
-class BodyReuse : public ::testing::TestWithParam<GoneCase> {};
+class BodyReuse : public ::testing::TestWithParam<std::tuple<GoneCase, Going>> {};
 
 TEST_P(BodyReuse, TheNextBodyMovesAsANewOne) {
-  const std::vector<Moment> fresh = PlayNextBody(GetParam(), true);
-  const std::vector<Moment> reused = PlayNextBody(GetParam(), false);
+  const auto& [gone, going] = GetParam();
+  const std::vector<Moment> fresh = PlayNextBody(gone, going, true);
+  const std::vector<Moment> reused = PlayNextBody(gone, going, false);
   float nearest = fresh.front().position.z;
   for (const Moment& m : fresh)
     nearest = std::min(nearest, m.position.z);
@@ -146,8 +164,15 @@ TEST_P(BodyReuse, TheNextBodyMovesAsANewOne) {
     ASSERT_EQ(reused[i], fresh[i]) << "step " << i + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(Gone, BodyReuse, ::testing::ValuesIn(kGoneCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gone, BodyReuse,
+                         ::testing::Combine(::testing::ValuesIn(kGoneCases),
+                                            ::testing::Values(Going::Destroyed,
+                                                              Going::WithItsScene)),
+                         [](const auto& info) {
+                           const bool destroyed = std::get<1>(info.param) == Going::Destroyed;
+                           return std::string(std::get<0>(info.param).name) +
+                                  (destroyed ? "" : "AtALoad");
+                         });
 
 }  // namespace
 }  // namespace paw

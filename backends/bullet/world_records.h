@@ -198,19 +198,30 @@ Record* RecordList<Key, Record>::Unindex(const Key& component) {
 
 template <class Key, class Record>
 void RecordList<Key, Record>::HandOverTo(RecordList& next) {
+  // Every record waits in `next` for its components; the lists and the index go along with
+  // their room, taking in what `next` holds already (the records of components it was handed).
   for (std::unique_ptr<Record>& rec : records_) {
     rec->Reset();
-    next.spares_.push_back(std::move(rec));
+    spares_.push_back(std::move(rec));
   }
-  records_.clear();
-  for (std::unique_ptr<Record>& rec : spares_)
-    next.spares_.push_back(std::move(rec));
+  for (std::unique_ptr<Record>& rec : next.spares_)
+    spares_.push_back(std::move(rec));
+  next.spares_.swap(spares_);
   spares_.clear();
+  records_.clear();
+  for (std::unique_ptr<Record>& rec : next.records_)
+    records_.push_back(std::move(rec));
+  next.records_.swap(records_);
+  records_.clear();
   while (!index_.empty())
-    next.spareNodes_.push_back(index_.extract(index_.begin()));
-  for (auto& node : spareNodes_)
-    next.spareNodes_.push_back(std::move(node));
+    spareNodes_.push_back(index_.extract(index_.begin()));
+  for (auto& node : next.spareNodes_)
+    spareNodes_.push_back(std::move(node));
+  next.spareNodes_.swap(spareNodes_);
   spareNodes_.clear();
+  while (!next.index_.empty())
+    index_.insert(next.index_.extract(next.index_.begin()));
+  next.index_.swap(index_);
 }
 
 template <class Key, class Record>

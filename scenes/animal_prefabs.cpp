@@ -6,6 +6,7 @@
 
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "scenes/kept_meshes.h"
 #include "scenes/rig_builder.h"
 
 namespace paw {
@@ -88,19 +89,21 @@ GameObject& BuildAnimalStand(AnimalKind kind, Vec3 catFloor, Transform* parent) 
   const Vec3 size{kStandFootprint.x, height, kStandFootprint.z};
   stand.AddComponent<BoxCollider>().size = size;
   RigBuilder look(stand);
+  const auto box = [](Vec3 sides) {
+    return KeptMesh("StandBox", {sides.x, sides.y, sides.z, 0},
+                    [&] { return MeshBuilder::Box(sides); });
+  };
   switch (info.stand) {
     case StandLook::Ice:
-      look.AddSkin(stand, MeshBuilder::Box(size), {MakeMaterial("Ice", {0.78f, 0.90f, 0.98f, 1})});
+      look.AddSkin(stand, box(size), {MakeMaterial("Ice", {0.78f, 0.90f, 0.98f, 1})});
       break;
     case StandLook::Crate: {
-      look.AddSkin(stand, MeshBuilder::Box(size),
-                   {MakeMaterial("Crate", {0.70f, 0.50f, 0.28f, 1})});
+      look.AddSkin(stand, box(size), {MakeMaterial("Crate", {0.70f, 0.50f, 0.28f, 1})});
       // Darker slats across the sides make it read as a wooden crate.
       auto slat = MakeMaterial("CrateSlat", {0.48f, 0.32f, 0.16f, 1});
       for (float y : {-0.3f, 0.3f}) {
         GameObject& band = look.Attachment("Slat", stand, {0, y * height, 0});
-        look.AddSkin(band, MeshBuilder::Box({size.x + 0.02f, height * 0.16f, size.z + 0.02f}),
-                     {slat});
+        look.AddSkin(band, box({size.x + 0.02f, height * 0.16f, size.z + 0.02f}), {slat});
       }
       break;
     }
@@ -109,7 +112,7 @@ GameObject& BuildAnimalStand(AnimalKind kind, Vec3 catFloor, Transform* parent) 
       // stones at its foot; the box that carries the cat stays hidden inside.
       auto rock = MakeMaterial("Rock", {0.52f, 0.50f, 0.47f, 1});
       auto dark = MakeMaterial("RockDark", {0.42f, 0.40f, 0.38f, 1});
-      auto lump = MeshBuilder::Icosphere(0.5f, 1);
+      const auto& lump = KeptMesh("StandLump", {}, [] { return MeshBuilder::Icosphere(0.5f, 1); });
       GameObject& boulder = look.Attachment("Boulder", stand, {0, -height * 0.15f, 0});
       boulder.transform().localScale = {size.x * 1.5f, height * 1.5f, size.z * 1.45f};
       look.AddSkin(boulder, lump, {rock});

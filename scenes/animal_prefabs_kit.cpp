@@ -9,6 +9,7 @@
 #include "fighters/ragdoll_link.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "scenes/kept_meshes.h"
 
 namespace paw {
 
@@ -27,7 +28,7 @@ AnimalKit::AnimalKit(const std::string& name, const AnimalPlacement& placement)
       rig_(root_),
       animal_(root_.AddComponent<Animal>()),
       skeleton_(GameObject::Create("Skeleton", &root_.transform())),
-      sphere_(MeshBuilder::Icosphere(0.5f, 2)),
+      sphere_(KeptMesh("AnimalSphere", {}, [] { return MeshBuilder::Icosphere(0.5f, 2); })),
       eyeWhite_(MakeMaterial("EyeWhite", Color::white())),
       pupil_(MakeMaterial("Pupil", {0.05f, 0.05f, 0.06f, 1})) {
   skeleton_.layer = root_.layer;
@@ -82,7 +83,10 @@ void AnimalKit::CapsuleLook(GameObject& part, const std::string& name, Vec3 loca
                             Vec3 rotation) {
   GameObject& look = rig_.Attachment(name, part, local);
   look.transform().localRotation = Quat::Euler(rotation.x, rotation.y, rotation.z);
-  rig_.AddSkin(look, MeshBuilder::Capsule(radius, height, 14), {material});
+  rig_.AddSkin(look,
+               KeptMesh("AnimalCapsule", {radius, height, 0, 0},
+                        [&] { return MeshBuilder::Capsule(radius, height, 14); }),
+               {material});
 }
 
 void AnimalKit::Eye(GameObject& part, const std::string& name, Vec3 local, float size) {

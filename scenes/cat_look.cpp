@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "scenes/kept_meshes.h"
+
 namespace paw {
 
 namespace {
@@ -90,26 +92,6 @@ const Units& UnitShapes() {
   return units;
 }
 
-// A part's look depends on nothing but the part and its sizes, and nothing changes a look's
-// meshes once they are built: each is built once per process for each part and sizes, and
-// every cat of that build shares it, at this load and every later one.
-enum class Look { Torso, Chest, Head, Muzzle, Eyes, Leg, Foot, Arm, Paw, Tail, TailTip };
-struct LookKey {
-  Look look;
-  std::array<float, 4> sizes;
-  bool operator==(const LookKey&) const = default;
-};
-
-template <class Build>
-const std::shared_ptr<Mesh>& KeptLook(LookKey key, Build&& build) {
-  // Main thread only, as every mesh is built; entries are never removed.
-  static std::vector<std::pair<LookKey, std::shared_ptr<Mesh>>> kept;
-  for (const auto& [k, mesh] : kept)
-    if (k == key) return mesh;
-  kept.emplace_back(key, build());
-  return kept.back().second;
-}
-
 // A mesh made of stretched unit shapes, each in a colour slot of its own.
 class Pieces {
  public:
@@ -169,8 +151,8 @@ void CatLook::Torso(GameObject& torso, Vec3 size) {
             0.1f * Bump(t, 0.76f, 0.2f));
   };
   const Units& u = UnitShapes();
-  const std::array<float, 4> sizes{size.x, size.y, size.z, 0};
-  Body(torso, KeptLook({Look::Torso, sizes}, [&] {
+  const MeshSizes sizes{size.x, size.y, size.z, 0};
+  Body(torso, KeptMesh("CatTorso", sizes, [&] {
          Pieces body;
          body.Add(MeshBuilder::Lathe(RoundProfile(h.z * 1.04f, 14, outline), 20), {},
                   {h.x * 1.04f, 1, h.y * 1.2f}, Quat::AngleAxis(90, Vec3::right()));
@@ -179,7 +161,7 @@ void CatLook::Torso(GameObject& torso, Vec3 size) {
                   {h.x * 0.56f, h.y * 0.8f, h.z * 0.25f}, Quat::AngleAxis(25, Vec3::right()));
          return body.Build("CatTorso");
        }));
-  Fur(rig_.Attachment("Fur", torso, {}), KeptLook({Look::Chest, sizes}, [&] {
+  Fur(rig_.Attachment("Fur", torso, {}), KeptMesh("CatChest", sizes, [&] {
         Pieces chest;
         chest.Add(u.smallBall, {0, -h.y * 0.15f, h.z * 0.74f},
                   {h.x * 0.62f, h.y * 0.74f, h.z * 0.32f});
@@ -196,7 +178,7 @@ void CatLook::Head(GameObject& head, float radius) {
   // nose (slot 1) and the whiskers (slot 2), which keep their colour on every coat.
   constexpr int kCoat = 0, kPink = 1, kWhisker = 2;
   const Units& u = UnitShapes();
-  const std::array<float, 4> sizes{radius, 0, 0, 0};
+  const MeshSizes sizes{radius, 0, 0, 0};
   const auto buildFace = [&] {
     Pieces face;
     face.Add(u.ball, {}, skull, {}, kCoat);
@@ -225,10 +207,10 @@ void CatLook::Head(GameObject& head, float radius) {
       }
     return face.Build("CatHead");
   };
-  Body(head, KeptLook({Look::Head, sizes}, buildFace), {palette_.pink, palette_.whisker});
+  Body(head, KeptMesh("CatHead", sizes, buildFace), {palette_.pink, palette_.whisker});
 
   // Muzzle: two round lobes and a chin, under the nose.
-  Fur(rig_.Attachment("Muzzle", head, {}), KeptLook({Look::Muzzle, sizes}, [&] {
+  Fur(rig_.Attachment("Muzzle", head, {}), KeptMesh("CatMuzzle", sizes, [&] {
         Pieces muzzle;
         for (float side : {-1.0f, 1.0f})
           muzzle.Add(u.smallBall, {side * f * 0.21f, -f * 0.36f, f * 0.88f},
@@ -240,7 +222,7 @@ void CatLook::Head(GameObject& head, float radius) {
   // Both eyes in one mesh: white, iris, a tall pupil and a glint, each eye set a little to
   // the side of straight ahead on the skull's surface, facing out of it.
   constexpr int kWhite = 0, kIris = 1, kPupil = 2;
-  const std::shared_ptr<Mesh>& eyeMesh = KeptLook({Look::Eyes, sizes}, [&] {
+  const std::shared_ptr<Mesh>& eyeMesh = KeptMesh("CatEyes", sizes, [&] {
     Pieces eyes;
     for (float side : {-1.0f, 1.0f}) {
       const float az = 40 / kRadToDeg, el = 14 / kRadToDeg;
@@ -279,14 +261,14 @@ void CatLook::Leg(GameObject& leg, float radius, float length, LegKind kind) {
   auto outline = [&](float t) {
     return radius * (1.1f + (top - 1.1f) * SmoothStep(from, 0.9f, t));
   };
-  const std::array<float, 4> sizes{radius, length, kind == LegKind::Hind ? 1.0f : 0.0f, 0};
-  Body(leg, KeptLook({Look::Leg, sizes}, [&] {
+  const MeshSizes sizes{radius, length, kind == LegKind::Hind ? 1.0f : 0.0f, 0};
+  Body(leg, KeptMesh("CatLeg", sizes, [&] {
          Pieces body;
          body.Add(MeshBuilder::Lathe(RoundProfile(half + radius * 0.25f, 10, outline), 10),
                   {0, radius * 0.25f, kind == LegKind::Hind ? -radius * 0.25f : 0});
          return body.Build("CatLeg");
        }));
-  Fur(rig_.Attachment("Sock", leg, {}), KeptLook({Look::Foot, sizes}, [&] {
+  Fur(rig_.Attachment("Sock", leg, {}), KeptMesh("CatFoot", sizes, [&] {
         Pieces paw;
         paw.Add(UnitShapes().smallBall, {0, -half + radius * 0.3f, radius * 0.45f},
                 {radius * 1.3f, radius * 0.9f, radius * 1.55f});
@@ -297,7 +279,7 @@ void CatLook::Leg(GameObject& leg, float radius, float length, LegKind kind) {
 void CatLook::Arm(GameObject& arm, float radius, float length) {
   const float half = length * 0.5f;
   auto outline = [&](float t) { return radius * (1.15f + 0.5f * SmoothStep(0.4f, 0.95f, t)); };
-  Body(arm, KeptLook({Look::Arm, {radius, length, 0, 0}}, [&] {
+  Body(arm, KeptMesh("CatArm", {radius, length, 0, 0}, [&] {
          Pieces body;
          body.Add(MeshBuilder::Lathe(RoundProfile(half + radius * 0.5f, 10, outline), 10),
                   {0, radius * 0.3f, 0});
@@ -309,7 +291,7 @@ void CatLook::Paw(GameObject& paw, float radius) {
   const float r = radius;
   // A mitt in the fur colour with three toes in front and a pink pad under it.
   const Units& u = UnitShapes();
-  const std::shared_ptr<Mesh>& mesh = KeptLook({Look::Paw, {r, 0, 0, 0}}, [&] {
+  const std::shared_ptr<Mesh>& mesh = KeptMesh("CatPaw", {r, 0, 0, 0}, [&] {
     Pieces mitt;
     mitt.Add(u.ball, {}, {r * 1.02f, r * 0.9f, r * 1.06f});
     for (float x : {-1.0f, 0.0f, 1.0f})
@@ -326,14 +308,14 @@ void CatLook::Tail(GameObject& tail, float radius, float length) {
   // The lathe's bottom is the tail's base: it is turned so that its y runs along -z, from the
   // base at +z to the tip.
   auto outline = [&](float t) { return radius * (1.3f - 0.35f * t); };
-  const std::array<float, 4> sizes{radius, length, 0, 0};
-  Body(tail, KeptLook({Look::Tail, sizes}, [&] {
+  const MeshSizes sizes{radius, length, 0, 0};
+  Body(tail, KeptMesh("CatTail", sizes, [&] {
          Pieces body;
          body.Add(MeshBuilder::Lathe(RoundProfile(half * 1.02f, 8, outline), 10), {}, Vec3::one(),
                   Quat::AngleAxis(-90, Vec3::right()));
          return body.Build("CatTail");
        }));
-  Fur(rig_.Attachment("TailTip", tail, {}), KeptLook({Look::TailTip, sizes}, [&] {
+  Fur(rig_.Attachment("TailTip", tail, {}), KeptMesh("CatTailTip", sizes, [&] {
         Pieces tip;
         tip.Add(UnitShapes().smallBall, {0, 0, -half * 0.9f},
                 {radius * 1.1f, radius * 1.1f, radius * 1.9f});

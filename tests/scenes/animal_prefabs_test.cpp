@@ -229,6 +229,27 @@ TEST_P(AnimalPrefabTest, IdleKeepsClearOfTheCatAndEveryAttackReachesItInItsWindo
   }
 }
 
+// The meshes an object's looks draw, in scene order.
+std::vector<const Mesh*> MeshesOf(const GameObject& go) {
+  std::vector<const Mesh*> meshes;
+  for (const SkinnedMeshRenderer* look : go.GetComponentsInChildren<SkinnedMeshRenderer>(true))
+    meshes.push_back(look->sharedMesh.get());
+  return meshes;
+}
+
+// The looks of an animal and its stand are built once for their sizes: the same animal built
+// again at the next load draws the same meshes.
+TEST_P(AnimalPrefabTest, TheNextLoadsAnimalAndStandDrawTheLastOnesMeshes) {
+  Build();
+  const std::vector<const Mesh*> animalMeshes = MeshesOf(animal->gameObject());
+  const std::vector<const Mesh*> standMeshes = MeshesOf(*stand);
+  ASSERT_FALSE(animalMeshes.empty());
+  ASSERT_FALSE(standMeshes.empty());
+  Build();
+  EXPECT_EQ(MeshesOf(animal->gameObject()), animalMeshes);
+  EXPECT_EQ(MeshesOf(*stand), standMeshes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Animals, AnimalPrefabTest, ::testing::ValuesIn(kKinds), KindName);
 
 TEST(AnimalPrefabs, ThreeSizesAndTheirOrder) {

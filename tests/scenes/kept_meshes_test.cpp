@@ -1,0 +1,42 @@
+// Kept meshes: the same kind and sizes give the mesh built the first time, without building
+// again; another kind or any other size gives a mesh of its own.
+#include "scenes/kept_meshes.h"
+
+#include <gtest/gtest.h>
+
+namespace paw {
+namespace {
+
+struct Ask {
+  const char* kind;
+  MeshSizes sizes;
+  bool sameAsFirst;
+};
+
+TEST(KeptMeshes, TheSameKindAndSizesShareOneMeshAndAnythingElseGetsItsOwn) {
+  int builds = 0;
+  const auto build = [&] {
+    ++builds;
+    return std::make_shared<Mesh>();
+  };
+  const Mesh* first = KeptMesh("KeptMeshesTest.Box", {1, 2, 3, 0}, build).get();
+  ASSERT_EQ(builds, 1);
+  const Ask asks[] = {
+      {"KeptMeshesTest.Box", {1, 2, 3, 0}, true},
+      {"KeptMeshesTest.Ball", {1, 2, 3, 0}, false},
+      {"KeptMeshesTest.Box", {1, 2, 3, 0.5f}, false},
+      {"KeptMeshesTest.Box", {3, 2, 1, 0}, false},
+      {"KeptMeshesTest.Box", {1, 2, 3.0001f, 0}, false},
+  };
+  for (const Ask& ask : asks) {
+    const int before = builds;
+    const Mesh* mesh = KeptMesh(ask.kind, ask.sizes, build).get();
+    EXPECT_EQ(mesh == first, ask.sameAsFirst) << ask.kind << " " << ask.sizes[3];
+    EXPECT_EQ(builds - before, ask.sameAsFirst ? 0 : 1) << ask.kind;
+    // Asked again, each is the one built just now.
+    EXPECT_EQ(KeptMesh(ask.kind, ask.sizes, build).get(), mesh);
+  }
+}
+
+}  // namespace
+}  // namespace paw

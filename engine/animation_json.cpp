@@ -170,6 +170,7 @@ std::optional<ParsedStates> Parse(std::string_view json, std::string_view source
 }
 
 void AddStates(Animator& animator, const ParsedStates& parsed) {
+  animator.ReserveStates(parsed.states.size());
   for (const auto& [name, clip] : parsed.states)
     animator.AddState(name, clip);
   if (parsed.defaultState) animator.defaultState = *parsed.defaultState;
@@ -183,15 +184,24 @@ bool Animator::LoadStatesFromJson(std::string_view json, std::string_view source
 }
 
 bool Animator::LoadStates(std::string_view assetPath) {
-  const std::filesystem::path path = AssetPath(assetPath);
   // A file's clips are read once for the process and shared by every animator that loads
   // it (clips never change once made), so a scene load parses no file again. A file that
-  // fails is read again next time, and says so again.
-  static std::map<std::filesystem::path, ParsedStates> read;  // main thread only
-  if (auto it = read.find(path); it != read.end()) {
+  // fails is read again next time, and says so again. Files are known by their full path,
+  // worked out into a kept string.
+  static std::map<std::string, ParsedStates, std::less<>> read;  // main thread only
+  static std::string key;
+  if (!assetPath.empty() && assetPath.front() == '/') {
+    key.assign(assetPath);
+  } else {
+    key.assign(AssetFolder().native());
+    if (!key.empty() && key.back() != '/') key += '/';
+    key.append(assetPath);
+  }
+  if (auto it = read.find(key); it != read.end()) {
     AddStates(*this, it->second);
     return true;
   }
+  const std::filesystem::path path = AssetPath(assetPath);
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     Log::Error(std::string(assetPath) + ": cannot read " + path.string());
@@ -201,7 +211,7 @@ bool Animator::LoadStates(std::string_view assetPath) {
   text << file.rdbuf();
   std::optional<ParsedStates> parsed = Parse(text.str(), assetPath);
   if (!parsed) return false;
-  AddStates(*this, read.emplace(path, std::move(*parsed)).first->second);
+  AddStates(*this, read.emplace(key, std::move(*parsed)).first->second);
   return true;
 }
 

@@ -1,8 +1,11 @@
-// The assets folder, looked up afresh on each call: loading happens during scene builds, not
-// per frame, and a fresh look lets a designer's override take effect without a restart.
+// The assets folder, looked up on each call: a designer's override takes effect without a
+// restart. What was found is kept, and the next call only checks that it still holds (the
+// same override, still a folder), so a stage load that loads many files works its paths out
+// without allocating.
 #include "engine/asset_folder.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace paw {
@@ -12,11 +15,9 @@ bool IsFolder(const std::filesystem::path& path) {
   std::error_code ignored;
   return !path.empty() && std::filesystem::is_directory(path, ignored);
 }
-}  // namespace
 
-std::filesystem::path AssetFolder() {
-  if (const char* overridden = std::getenv("PAWSTRIKE_ASSETS"); overridden && *overridden)
-    if (IsFolder(overridden)) return overridden;
+std::filesystem::path FindAssetFolder(const char* overridden) {
+  if (overridden && *overridden && IsFolder(overridden)) return overridden;
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
@@ -29,6 +30,27 @@ std::filesystem::path AssetFolder() {
   if (IsFolder(PAW_SOURCE_ASSETS_DIR)) return PAW_SOURCE_ASSETS_DIR;
 #endif
   return {};
+}
+}  // namespace
+
+const std::filesystem::path& AssetFolder() {
+  // Main thread only, as every file is loaded.
+  static std::string overrideSeen;
+  static bool overridden = false;
+  static std::filesystem::path found;
+  static bool looked = false;
+  const char* now = std::getenv("PAWSTRIKE_ASSETS");
+  const bool overriddenNow = now && *now;
+  const bool sameOverride = overriddenNow == overridden && (!overriddenNow || overrideSeen == now);
+  // An override that is no folder (yet) is looked at again each time.
+  const bool overrideTaken = !overriddenNow || found.native() == overrideSeen;
+  if (!looked || !sameOverride || !overrideTaken || !IsFolder(found)) {
+    found = FindAssetFolder(now);
+    overridden = overriddenNow;
+    overrideSeen = overriddenNow ? now : "";
+    looked = true;
+  }
+  return found;
 }
 
 std::filesystem::path AssetPath(std::string_view path) {

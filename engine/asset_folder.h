@@ -10,7 +10,7 @@ namespace paw {
 /// The first of these that is a folder: $PAWSTRIKE_ASSETS; "assets" beside the executable;
 /// "../share/pawstrike/assets" from the executable's folder (an installed game); the source
 /// tree's assets folder this build was made from. Empty when there is none.
-std::filesystem::path AssetFolder();
+const std::filesystem::path& AssetFolder();
 
 /// `path` itself when absolute, else `path` under AssetFolder().
 std::filesystem::path AssetPath(std::string_view path);

@@ -82,6 +82,8 @@ class Animator : public Behaviour<Animator> {
 
   /// Adds a state, or replaces the clip of a state of that name.
   void AddState(std::string name, std::shared_ptr<const AnimationClip> clip);
+  /// Room for `more` states to come, so that adding a file's states makes the list once.
+  void ReserveStates(size_t more) { states_.reserve(states_.size() + more); }
   bool HasState(std::string_view name) const;
 
   /// Adds the states of an animation file (the JSON format of assets/animations/README.md).

@@ -11,10 +11,4 @@ void AppendSubtree(GameObject& root, std::vector<GameObject*>& out) {
     AppendSubtree(child->gameObject(), out);
 }
 
-std::vector<GameObject*> Subtree(GameObject& root) {
-  std::vector<GameObject*> out;
-  AppendSubtree(root, out);
-  return out;
-}
-
 }  // namespace paw::detail

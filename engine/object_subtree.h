@@ -13,8 +13,5 @@ namespace detail {
 // Every object of the subtree rooted at `root`, parents before children, added to `out`.
 void AppendSubtree(GameObject& root, std::vector<GameObject*>& out);
 
-// Every object of the subtree rooted at `root`, parents before children.
-std::vector<GameObject*> Subtree(GameObject& root);
-
 }  // namespace detail
 }  // namespace paw

@@ -46,7 +46,8 @@ void Runtime::Shutdown() {
   // As a scene unload does, kept objects too. An OnDestroy may make objects of its own; a few
   // passes take those, and what is left after them goes without its OnDestroy.
   for (int pass = 0; pass < 4; ++pass) {
-    const std::vector<GameObject*> dying = SceneObjects(true);
+    std::vector<GameObject*> dying;
+    SceneObjects(true, dying);
     if (dying.empty()) break;
     DestroyObjects(dying);
   }

@@ -233,8 +233,8 @@ class Runtime {
   void DestroyNow(GameObject& object);
   void DestroyObjects(const std::vector<GameObject*>& dying);
   /// Every live root not kept across loads (or, with `kept`, every live root) with its
-  /// subtree, roots in creation order.
-  std::vector<GameObject*> SceneObjects(bool kept) const;
+  /// subtree, roots in creation order, in place of what `out` held.
+  void SceneObjects(bool kept, std::vector<GameObject*>& out) const;
   void DestroyComponentNow(Component& component);
   /// Takes the dying clone trees whose original keeps its clones out of `dying`'s objects
   /// into keptClones_, and drops the kept trees of dying originals.

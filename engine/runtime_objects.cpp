@@ -68,13 +68,11 @@ void Runtime::KeepOnLoad(GameObject& object) {
   object.transform_.root().gameObject_->keptOnLoad_ = true;
 }
 
-std::vector<GameObject*> Runtime::SceneObjects(bool kept) const {
-  std::vector<GameObject*> out;
+void Runtime::SceneObjects(bool kept, std::vector<GameObject*>& out) const {
+  out.clear();
   for (const auto& go : objects_)
     if (!go->destroyRequested_ && !go->transform_.parent_ && (kept || !go->keptOnLoad_))
-      for (GameObject* g : detail::Subtree(*go))
-        out.push_back(g);
-  return out;
+      detail::AppendSubtree(*go, out);
 }
 
 std::vector<GameObject*> Runtime::LiveObjects() const {

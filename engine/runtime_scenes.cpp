@@ -18,8 +18,11 @@ void Runtime::PerformLoad(const std::string& name) {
     Log::Error("no scene named \"" + name + "\"");
     return;
   }
-  // Everything goes but the kept roots and what hangs under them.
-  DestroyObjects(SceneObjects(false));
+  // Everything goes but the kept roots and what hangs under them. The list is DestroyNow's,
+  // which a load never runs inside of.
+  SceneObjects(false, dying_);
+  DestroyObjects(dying_);
+  dying_.clear();
   // A timed destroy of a kept object still falls due; those of the objects just gone are void.
   std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.target; });
   fixedAccumulator_ = 0;

@@ -111,6 +111,7 @@ class Pieces {
 
 }  // namespace
 
+namespace {
 CatPalette MakeCatPalette() {
   CatPalette p;
   for (size_t i = 0; i < kCoats.size(); ++i) {
@@ -124,6 +125,12 @@ CatPalette MakeCatPalette() {
   p.pink = Paint("Pink", {0.96f, 0.60f, 0.65f, 1}, 0.4f);
   p.whisker = Paint("Whisker", {0.96f, 0.96f, 0.94f, 1}, 0.5f);
   return p;
+}
+}  // namespace
+
+const CatPalette& SharedCatPalette() {
+  static const CatPalette palette = MakeCatPalette();
+  return palette;
 }
 
 CatLook::CatLook(Cat& cat, RigBuilder& rig, const CatPalette& palette)

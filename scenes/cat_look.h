@@ -20,8 +20,9 @@ struct CatPalette {
   std::shared_ptr<Material> eyeWhite, pupil, pink, whisker;
 };
 
-/// Ginger (the player's), grey, black-and-white and siamese, in that order.
-CatPalette MakeCatPalette();
+/// Ginger (the player's), grey, black-and-white and siamese, in that order. Made once per
+/// process: nothing changes a material once it is made, and every cat is painted from it.
+const CatPalette& SharedCatPalette();
 
 /// Dresses the parts of one cat. Sizes are the parts' collider sizes; each look is built
 /// about them in the part's own space (x to the cat's right, y up, z ahead).

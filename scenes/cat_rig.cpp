@@ -172,13 +172,16 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
     cat.maxAttackRand = Settings::GetInt(Key(name, "maxAttackRand"));
   }
   RigBuilder rig(root);
-  CatPalette palette = MakeCatPalette();
+  const CatPalette& shared = SharedCatPalette();
+  CatPalette opponent;
   if (placement.side == CatSide::Opponent) {
     // The opponent never wears the player's ginger coat: its colours start at the next one.
-    palette.body.erase(palette.body.begin());
-    palette.fur.erase(palette.fur.begin());
-    palette.eye.erase(palette.eye.begin());
+    opponent = shared;
+    opponent.body.erase(opponent.body.begin());
+    opponent.fur.erase(opponent.fur.begin());
+    opponent.eye.erase(opponent.eye.begin());
   }
+  const CatPalette& palette = placement.side == CatSide::Opponent ? opponent : shared;
   CatLook look(cat, rig, palette);
   CatParts parts(cat, rig, look);
   cat.bodyMaterials = palette.body;

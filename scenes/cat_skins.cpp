@@ -238,7 +238,7 @@ GameObject& AddCrown(RigBuilder& rig, GameObject& head, float f) {
 
 std::vector<CatSkin> CatSkins() {
   // The cat's own coat is the first of the palette every cat is painted from.
-  const CatPalette palette = MakeCatPalette();
+  const CatPalette& palette = SharedCatPalette();
   std::vector<CatSkin> skins{{"GINGER", palette.body[0]->color, palette.fur[0]->color,
                               palette.eye[0]->color, SkinAccessory::None}};
   for (const PrizeCoat& coat : kPrizeCoats)

@@ -92,8 +92,8 @@ const GameObject& PartOf(const SkinnedMeshRenderer& look, const Cat& cat) {
 }
 
 // A part's look is built once for its sizes: a second cat (here the rival, at the next load
-// or the same one) draws the same meshes, and within a cat only the two hind legs, built
-// alike, share theirs.
+// or the same one) draws the same meshes in the same paints, and within a cat only the two
+// hind legs, built alike, share theirs.
 TEST_F(CatLookTest, CatsOfOneBuildShareTheirLooksAndOtherPartsKeepTheirOwn) {
   const Cat& rival = BuildCatRig(
       {.name = "EnemyCat", .side = CatSide::Opponent, .layer = "Enemy", .position = {0, 0, 2}});
@@ -101,6 +101,12 @@ TEST_F(CatLookTest, CatsOfOneBuildShareTheirLooksAndOtherPartsKeepTheirOwn) {
   const std::vector<SkinnedMeshRenderer*> theirs =
       rival.gameObject().GetComponentsInChildren<SkinnedMeshRenderer>();
   ASSERT_EQ(mine.size(), theirs.size());
+  ASSERT_EQ(rival.bodyMaterials.size() + 1, cat->bodyMaterials.size());
+  for (size_t coat = 0; coat < rival.bodyMaterials.size(); ++coat) {
+    EXPECT_EQ(rival.bodyMaterials[coat], cat->bodyMaterials[coat + 1]) << "coat " << coat;
+    EXPECT_EQ(rival.furMaterials[coat], cat->furMaterials[coat + 1]) << "coat " << coat;
+    EXPECT_EQ(rival.eyeMaterials[coat], cat->eyeMaterials[coat + 1]) << "coat " << coat;
+  }
   for (size_t i = 0; i < mine.size(); ++i) {
     const std::string& look = mine[i]->gameObject().name;
     const std::string& part = PartOf(*mine[i], *cat).name;
@@ -119,7 +125,7 @@ TEST_F(CatLookTest, CatsOfOneBuildShareTheirLooksAndOtherPartsKeepTheirOwn) {
 }
 
 TEST(CatPalette, TheCoatsTellApartAndEachHasAContrastingFur) {
-  const CatPalette palette = MakeCatPalette();
+  const CatPalette& palette = SharedCatPalette();
   ASSERT_EQ(palette.body.size(), 4u);
   ASSERT_EQ(palette.fur.size(), 4u);
   ASSERT_EQ(palette.eye.size(), 4u);

@@ -176,7 +176,7 @@ class MeshFilter : public Behaviour<MeshFilter> {
 class Renderer : public ComponentFamily<Renderer> {
  public:
   /// One material per sub-mesh slot.
-  std::vector<std::shared_ptr<Material>> sharedMaterials;
+  ObjectVector<std::shared_ptr<Material>> sharedMaterials;
   bool castShadows = true;
   /// Laid over the lit colour by its alpha (0 none, 1 all of it): a flash on a hit. Drawing
   /// only; nothing of the game reads it.

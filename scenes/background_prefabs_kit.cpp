@@ -97,7 +97,7 @@ GameObject& Piece(Transform& parent, std::string name, std::shared_ptr<Mesh> mes
   go.transform().localRotation = rotation;
   go.transform().localScale = scale;
   go.AddComponent<MeshFilter>().sharedMesh = std::move(mesh);
-  go.AddComponent<MeshRenderer>().sharedMaterials = std::move(materials);
+  go.AddComponent<MeshRenderer>().sharedMaterials.assign(materials.begin(), materials.end());
   return go;
 }
 

@@ -136,16 +136,19 @@ const CatPalette& SharedCatPalette() {
 CatLook::CatLook(Cat& cat, RigBuilder& rig, const CatPalette& palette)
     : cat_(cat), rig_(rig), palette_(palette) {}
 
+SkinnedMeshRenderer& CatLook::Coat(GameObject& part, std::shared_ptr<Mesh> mesh,
+                                   const std::shared_ptr<Material>& coat, Slots fixed) {
+  auto& skin = rig_.AddSkin(part, std::move(mesh), {coat});
+  skin.sharedMaterials.insert(skin.sharedMaterials.end(), fixed);
+  return skin;
+}
+
 void CatLook::Body(GameObject& part, std::shared_ptr<Mesh> mesh, Slots fixed) {
-  fixed.insert(fixed.begin(), palette_.body[0]);
-  cat_.catBodys.push_back(
-      Ref<SkinnedMeshRenderer>(&rig_.AddSkin(part, std::move(mesh), std::move(fixed))));
+  cat_.catBodys.emplace_back(&Coat(part, std::move(mesh), palette_.body[0], fixed));
 }
 
 void CatLook::Fur(GameObject& part, std::shared_ptr<Mesh> mesh, Slots fixed) {
-  fixed.insert(fixed.begin(), palette_.fur[0]);
-  cat_.catFurs.push_back(
-      Ref<SkinnedMeshRenderer>(&rig_.AddSkin(part, std::move(mesh), std::move(fixed))));
+  cat_.catFurs.emplace_back(&Coat(part, std::move(mesh), palette_.fur[0], fixed));
 }
 
 void CatLook::Torso(GameObject& torso, Vec3 size) {

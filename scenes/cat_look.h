@@ -3,6 +3,7 @@
 // ginger cat into a grey, a black-and-white or a siamese one. Nothing here touches physics.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -46,11 +47,13 @@ class CatLook {
   void Tail(GameObject& tail, float radius, float length);
 
  private:
-  using Slots = std::vector<std::shared_ptr<Material>>;
+  using Slots = std::initializer_list<std::shared_ptr<Material>>;
   // A renderer in the body or fur colour: SelectColor changes its first slot; the sub-meshes
   // after the first take `fixed`, colours every coat shares.
   void Body(GameObject& part, std::shared_ptr<Mesh> mesh, Slots fixed = {});
   void Fur(GameObject& part, std::shared_ptr<Mesh> mesh, Slots fixed = {});
+  SkinnedMeshRenderer& Coat(GameObject& part, std::shared_ptr<Mesh> mesh,
+                            const std::shared_ptr<Material>& coat, Slots fixed);
 
   Cat& cat_;
   RigBuilder& rig_;

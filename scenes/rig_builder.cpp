@@ -95,11 +95,12 @@ CharacterJoint& RigBuilder::AddCharacterJoint(GameObject& part, Rigidbody& to, V
   return joint;
 }
 
-SkinnedMeshRenderer& RigBuilder::AddSkin(GameObject& part, std::shared_ptr<Mesh> mesh,
-                                         std::vector<std::shared_ptr<Material>> materials) {
+SkinnedMeshRenderer& RigBuilder::AddSkin(
+    GameObject& part, std::shared_ptr<Mesh> mesh,
+    std::initializer_list<std::shared_ptr<Material>> materials) {
   auto& skin = part.AddComponent<SkinnedMeshRenderer>();
   skin.sharedMesh = std::move(mesh);
-  skin.sharedMaterials = std::move(materials);
+  skin.sharedMaterials.assign(materials);
   return skin;
 }
 

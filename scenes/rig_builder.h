@@ -4,6 +4,7 @@
 // parts in plain colours. Places are in the rig's own frame: the root's local space.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ class RigBuilder {
 
   /// A mesh drawn on the part, one material per sub-mesh.
   SkinnedMeshRenderer& AddSkin(GameObject& part, std::shared_ptr<Mesh> mesh,
-                               std::vector<std::shared_ptr<Material>> materials);
+                               std::initializer_list<std::shared_ptr<Material>> materials);
 
  private:
   GameObject& root_;

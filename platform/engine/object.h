@@ -33,8 +33,8 @@ void* TakeObjectBlock(std::size_t size);
 void GiveBackObjectBlock(void* block, std::size_t size) noexcept;
 
 /// Gives what lives and dies with objects their room in the same pool as the objects: life
-/// tokens, and the lists inside an object (its components, a transform's children), which a
-/// stage load lets go and makes again by the thousand.
+/// tokens, and the lists inside an object (its components, a transform's children, a
+/// renderer's materials), which a stage load lets go and makes again by the thousand.
 template <class T>
 struct ObjectAllocator {
   using value_type = T;
@@ -50,7 +50,7 @@ struct ObjectAllocator {
 };
 }  // namespace detail
 
-/// A list inside a game object or transform, its room from the objects' pool.
+/// A list inside a game object, transform or component, its room from the objects' pool.
 template <class T>
 using ObjectVector = std::vector<T, detail::ObjectAllocator<T>>;
 

@@ -180,7 +180,7 @@ TEST_F(CatTest, SelectColorRecoloursBodyFurAndTheEyesSecondSlot) {
   cat->eyeMaterials = {material("Eye0"), material("Eye1")};
   auto renderer = [](const char* name, std::vector<std::shared_ptr<Material>> slots) {
     auto& r = GameObject::Create(name).AddComponent<SkinnedMeshRenderer>();
-    r.sharedMaterials = std::move(slots);
+    r.sharedMaterials.assign(slots.begin(), slots.end());
     return Ref<SkinnedMeshRenderer>(&r);
   };
   auto white = material("White"), old = material("Old");
@@ -191,8 +191,8 @@ TEST_F(CatTest, SelectColorRecoloursBodyFurAndTheEyesSecondSlot) {
   EXPECT_EQ(cat->catBodys[0]->sharedMaterial(), cat->bodyMaterials[1]);
   EXPECT_EQ(cat->catFurs[0]->sharedMaterial(), cat->furMaterials[1]);
   EXPECT_EQ(cat->catEyes[0]->sharedMaterials,
-            (std::vector<std::shared_ptr<Material>>{white, cat->eyeMaterials[1]}));
-  EXPECT_EQ(cat->catEyes[1]->sharedMaterials, (std::vector<std::shared_ptr<Material>>{old}));
+            (ObjectVector<std::shared_ptr<Material>>{white, cat->eyeMaterials[1]}));
+  EXPECT_EQ(cat->catEyes[1]->sharedMaterials, (ObjectVector<std::shared_ptr<Material>>{old}));
 }
 
 // Death in the real rig: the fixed joint and the springs get thresholds of 0 and break in

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene_registry.h"
 #include "match/scene_wiring.h"
 #include "platform/engine.h"
 #include "scenes/register_scenes.h"
@@ -17,11 +18,11 @@ namespace paw {
 namespace {
 
 TEST(RegisteredScenes, EveryOneLoadsAndStartsWithoutAWiringError) {
+  // Only the game's scenes: those of earlier tests may build into objects of tests long gone.
+  detail::SceneRegistry::Instance().Clear();
   RegisterScenes();
   int loaded = 0;
   for (const std::string& name : SceneManager::Names()) {
-    // Scenes of other tests carry their test's name before a dot; some are broken on purpose.
-    if (name.find('.') != std::string::npos) continue;
     SCOPED_TRACE(name);
     PhysicsFixture scene;
     FakeServices fakes;

@@ -13,7 +13,7 @@ namespace paw {
 class CameraShake : public Behaviour<CameraShake> {
  public:
   /// The cameras that shake; every camera of the scene when left empty at start.
-  std::vector<Ref<Camera>> cameras;
+  ObjectVector<Ref<Camera>> cameras;
   /// The largest offset a kick of 1 gives, in fractions of the picture's height.
   float amplitude = 0.012f;
   /// Seconds for a kick to die away.

@@ -21,7 +21,7 @@ class HitFeedback : public Behaviour<HitFeedback> {
   /// The fighter's energy, read once a frame.
   std::function<float()> energy;
   /// The fighter's body parts.
-  std::vector<Ref<HitMarker>> parts;
+  ObjectVector<Ref<HitMarker>> parts;
   Ref<HitPuffs> puffs;
   Ref<CameraShake> shake;
   /// The colour of the fighter's puffs (its fur, its stuffing).

@@ -15,7 +15,7 @@ namespace paw {
 class HitMarker : public Behaviour<HitMarker> {
  public:
   /// What flashes; the renderers on the part's own object when left empty at start.
-  std::vector<Ref<Renderer>> renderers;
+  ObjectVector<Ref<Renderer>> renderers;
   Color flashColor{1, 0.97f, 0.92f, 1};
   /// How much of the flash colour covers the part at first (0..1), fading over flashSeconds.
   float flashStrength = 0.6f;

@@ -23,7 +23,7 @@ class HitPuffs : public Behaviour<HitPuffs> {
     std::array<Ref<GameObject>, kParticles> particles;
   };
   /// Made by Build; the oldest is reused when all are in the air.
-  std::vector<Puff> puffs;
+  ObjectVector<Puff> puffs;
   /// Seconds a puff lasts.
   float lifetime = 0.38f;
   /// Metres a second the particles leave at (each a little faster or slower).
@@ -48,8 +48,8 @@ class HitPuffs : public Behaviour<HitPuffs> {
   };
   float Random01();
 
-  std::vector<Flight> flights_;
-  std::vector<std::shared_ptr<Material>> materials_;
+  ObjectVector<Flight> flights_;
+  ObjectVector<std::shared_ptr<Material>> materials_;
   size_t next_ = 0;
   std::uint32_t seed_ = 0x2545f491u;
 };

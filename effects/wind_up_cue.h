@@ -17,7 +17,7 @@ class WindUpCue : public Behaviour<WindUpCue> {
   /// Whether the rival is attacking now, read once a frame.
   std::function<bool()> attacking;
   /// What glows.
-  std::vector<Ref<Renderer>> renderers;
+  ObjectVector<Ref<Renderer>> renderers;
   Color glowColor{1, 0.16f, 0.1f, 1};
   /// How much of the glow covers the body at first (0..1).
   float glowStrength = 0.55f;

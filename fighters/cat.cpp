@@ -17,8 +17,8 @@ void MoveToward(const Ref<GameObject>& mover, const Ref<GameObject>& target, flo
   t.SetPosition(p + (target->transform().position() - p) * Clamp01(rate));
 }
 
-template <class T>
-bool HasEntry(const std::vector<T>& list, int index, std::string_view listName) {
+template <class List>
+bool HasEntry(const List& list, int index, std::string_view listName) {
   if (index >= 0 && static_cast<size_t>(index) < list.size()) return true;
   Log::Error("Cat.SelectColor: no entry " + std::to_string(index) + " in " + std::string(listName));
   return false;

@@ -43,16 +43,16 @@ class Cat : public StateMachine<Cat, CatState> {
   /// costs energy (the stage holds it while the player browses the menus).
   bool fightBegun = true;
   /// Released (break force and torque 0) on death.
-  std::vector<Ref<FixedJoint>> fixedJoints;
-  std::vector<Ref<SpringJoint>> springJoints;
+  ObjectVector<Ref<FixedJoint>> fixedJoints;
+  ObjectVector<Ref<SpringJoint>> springJoints;
   /// Recoloured by SelectColor.
-  std::vector<Ref<SkinnedMeshRenderer>> catBodys;
-  std::vector<Ref<SkinnedMeshRenderer>> catFurs;
-  std::vector<Ref<SkinnedMeshRenderer>> catEyes;
+  ObjectVector<Ref<SkinnedMeshRenderer>> catBodys;
+  ObjectVector<Ref<SkinnedMeshRenderer>> catFurs;
+  ObjectVector<Ref<SkinnedMeshRenderer>> catEyes;
   /// One material per colour.
-  std::vector<std::shared_ptr<Material>> bodyMaterials;
-  std::vector<std::shared_ptr<Material>> furMaterials;
-  std::vector<std::shared_ptr<Material>> eyeMaterials;
+  ObjectVector<std::shared_ptr<Material>> bodyMaterials;
+  ObjectVector<std::shared_ptr<Material>> furMaterials;
+  ObjectVector<std::shared_ptr<Material>> eyeMaterials;
   /// Bounds of attackRand: the opponent strikes with chance 1/attackRand per physics step.
   int minAttackRand = 10;
   int maxAttackRand = 40;

@@ -184,9 +184,9 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
   const CatPalette& palette = placement.side == CatSide::Opponent ? opponent : shared;
   CatLook look(cat, rig, palette);
   CatParts parts(cat, rig, look);
-  cat.bodyMaterials = palette.body;
-  cat.furMaterials = palette.fur;
-  cat.eyeMaterials = palette.eye;
+  cat.bodyMaterials.assign(palette.body.begin(), palette.body.end());
+  cat.furMaterials.assign(palette.fur.begin(), palette.fur.end());
+  cat.eyeMaterials.assign(palette.eye.begin(), palette.eye.end());
 
   // Torso, held up by the world until the cat is beaten.
   GameObject& torso = rig.Part("Torso", kTorsoCenter);

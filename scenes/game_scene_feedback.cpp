@@ -31,26 +31,27 @@ constexpr Color kFurPuff{1, 0.93f, 0.8f, 1};
 constexpr Color kBallPuff{1, 1, 0.92f, 1};
 constexpr Color kTrailColor{1, 0.93f, 0.72f, 0.95f};
 
+/// Every renderer on or under `on`, inactive ones included, into `into`.
+void AddRenderers(const GameObject& on, ObjectVector<Ref<Renderer>>& into) {
+  on.ForEachComponentInChildren<Renderer>(/*includeInactive=*/true,
+                                          [&](Renderer& r) { into.emplace_back(&r); });
+}
+
 HitMarker& MarkPart(GameObject& part) {
   if (auto* marker = part.GetComponent<HitMarker>()) return *marker;
   auto& marker = part.AddComponent<HitMarker>();
-  for (Renderer* r : part.GetComponentsInChildren<Renderer>(/*includeInactive=*/true))
-    marker.renderers.emplace_back(r);
+  AddRenderers(part, marker.renderers);
   return marker;
 }
 
+/// Feedback on `on` for the parts of `root` that carry a Receiver.
 template <class Receiver>
-std::vector<Ref<HitMarker>> MarkParts(GameObject& root) {
-  std::vector<Ref<HitMarker>> parts;
-  for (Receiver* receiver : root.GetComponentsInChildren<Receiver>(/*includeInactive=*/true))
-    parts.emplace_back(&MarkPart(receiver->gameObject()));
-  return parts;
-}
-
-HitFeedback& Feedback(GameObject& on, std::vector<Ref<HitMarker>> parts, HitPuffs& puffs,
-                      CameraShake& shake, Color color) {
+HitFeedback& Feedback(GameObject& on, GameObject& root, HitPuffs& puffs, CameraShake& shake,
+                      Color color) {
   auto& feedback = on.AddComponent<HitFeedback>();
-  feedback.parts = std::move(parts);
+  root.ForEachComponentInChildren<Receiver>(/*includeInactive=*/true, [&](Receiver& receiver) {
+    feedback.parts.emplace_back(&MarkPart(receiver.gameObject()));
+  });
   feedback.puffs = puffs;
   feedback.shake = shake;
   feedback.puffColor = color;
@@ -60,14 +61,14 @@ HitFeedback& Feedback(GameObject& on, std::vector<Ref<HitMarker>> parts, HitPuff
 
 void CatFeedback(Cat& cat, HitPuffs& puffs, CameraShake& shake) {
   auto& feedback =
-      Feedback(cat.gameObject(), MarkParts<CatCollider>(cat.gameObject()), puffs, shake, kFurPuff);
+      Feedback<CatCollider>(cat.gameObject(), cat.gameObject(), puffs, shake, kFurPuff);
   const Ref<Cat> watched(&cat);
   feedback.energy = [watched] { return watched ? watched->energy : 0.0f; };
 }
 
 void AnimalFeedback(Animal& animal, HitPuffs& puffs, CameraShake& shake) {
-  auto& feedback = Feedback(animal.gameObject(), MarkParts<AnimalCollider>(animal.gameObject()),
-                            puffs, shake, kFurPuff);
+  auto& feedback =
+      Feedback<AnimalCollider>(animal.gameObject(), animal.gameObject(), puffs, shake, kFurPuff);
   const Ref<Animal> watched(&animal);
   feedback.energy = [watched] { return watched ? watched->energy : 0.0f; };
 }
@@ -75,8 +76,8 @@ void AnimalFeedback(Animal& animal, HitPuffs& puffs, CameraShake& shake) {
 /// A ball struck away costs the thrower one energy: the player's part that met it (its paw,
 /// its head) flashes and puffs where they met.
 void BallFeedback(BallManager& balls, Cat& player, HitPuffs& puffs, CameraShake& shake) {
-  auto& feedback = Feedback(balls.gameObject(), MarkParts<CatCollider>(player.gameObject()), puffs,
-                            shake, kBallPuff);
+  auto& feedback =
+      Feedback<CatCollider>(balls.gameObject(), player.gameObject(), puffs, shake, kBallPuff);
   const Ref<BallManager> watched(&balls);
   feedback.energy = [watched] { return watched ? watched->energy : 0.0f; };
 }
@@ -85,8 +86,7 @@ void BallFeedback(BallManager& balls, Cat& player, HitPuffs& puffs, CameraShake&
 WindUpCue& AddWindUp(GameObject& rival, std::function<bool()> attacking) {
   auto& cue = rival.AddComponent<WindUpCue>();
   cue.attacking = std::move(attacking);
-  for (Renderer* r : rival.GetComponentsInChildren<Renderer>(/*includeInactive=*/true))
-    cue.renderers.emplace_back(r);
+  AddRenderers(rival, cue.renderers);
   return cue;
 }
 

@@ -72,6 +72,15 @@ class GameObject final : public Object {
     CollectInChildren<T>(*this, includeInactive, out);
     return out;
   }
+  /// Hands `visit` each of them in the same order, in place of a list.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (T* t = detail::ComponentCast<T>(c.get()); t && !t->destroyRequested()) visit(*t);
+    for (Transform* child : transform_.children())
+      child->gameObject().ForEachComponentInChildren<T>(includeInactive, visit);
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     auto all = GetComponentsInChildren<T>(includeInactive);

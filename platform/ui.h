@@ -216,8 +216,9 @@ class UIEvent {
     bindings_.push_back({Ref<Component>(target), Ref<Object>(argument), std::move(call)});
   }
 
-  std::vector<Binding> bindings_;
-  std::vector<std::function<void(Args...)>> listeners_;
+  // A widget's lists, made anew with every screen a stage load builds.
+  ObjectVector<Binding> bindings_;
+  ObjectVector<std::function<void(Args...)>> listeners_;
 };
 
 /// A widget the pointer can press. While the pointer holds it down it "holds the selection"

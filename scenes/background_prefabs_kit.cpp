@@ -10,6 +10,7 @@
 
 #include "effects/b_soft_body.h"
 #include "platform/physics.h"
+#include "scenes/kept_meshes.h"
 
 namespace paw::backdrop {
 
@@ -81,11 +82,7 @@ float Bumps(Vec3 d, int seed) {
 }  // namespace
 
 std::shared_ptr<Material> Paint(std::string name, Color color, float smoothness) {
-  auto material = std::make_shared<Material>();
-  material->name = std::move(name);
-  material->color = color;
-  material->smoothness = smoothness;
-  return material;
+  return KeptMaterial(name, color, smoothness);
 }
 
 GameObject& Piece(Transform& parent, std::string name, std::shared_ptr<Mesh> mesh,

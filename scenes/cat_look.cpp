@@ -28,9 +28,7 @@ constexpr std::array<Coat, 4> kCoats{{
 }};
 
 std::shared_ptr<Material> Paint(std::string name, Color color, float smoothness) {
-  auto material = MakeMaterial(std::move(name), color);
-  material->smoothness = smoothness;
-  return material;
+  return KeptMaterial(name, color, smoothness);
 }
 
 // The turn that points a piece's +z along `to`.

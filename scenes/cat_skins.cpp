@@ -11,6 +11,7 @@
 
 #include "platform/physics.h"
 #include "scenes/cat_look.h"
+#include "scenes/kept_meshes.h"
 #include "scenes/rig_builder.h"
 #include "screens/wardrobe.h"
 
@@ -78,9 +79,7 @@ constexpr Color kGold{1.0f, 0.78f, 0.18f, 1};
 constexpr Color kRuby{0.85f, 0.08f, 0.25f, 1};
 
 std::shared_ptr<Material> Paint(const std::string& name, Color color, float smoothness) {
-  auto material = MakeMaterial(name, color);
-  material->smoothness = smoothness;
-  return material;
+  return KeptMaterial(name, color, smoothness);
 }
 
 std::shared_ptr<Mesh> Ball() {

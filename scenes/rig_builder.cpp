@@ -5,13 +5,12 @@
 #include <cassert>
 #include <utility>
 
+#include "scenes/kept_meshes.h"
+
 namespace paw {
 
 std::shared_ptr<Material> MakeMaterial(std::string name, Color color) {
-  auto material = std::make_shared<Material>();
-  material->name = std::move(name);
-  material->color = color;
-  return material;
+  return KeptMaterial(name, color, Material{}.smoothness);
 }
 
 GameObject& RigBuilder::Part(const std::string& name, Vec3 place) {

@@ -15,7 +15,8 @@
 
 namespace paw {
 
-/// A plain material of one colour.
+/// A plain material of one colour, made once per process for its name and colour and shared
+/// (see KeptMaterial): nothing may change it.
 std::shared_ptr<Material> MakeMaterial(std::string name, Color color);
 
 /// The local axis a capsule lies along.

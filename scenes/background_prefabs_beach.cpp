@@ -29,14 +29,16 @@ constexpr float kShoreX = -8.5f;
 
 void Sea(Transform& root) {
   constexpr float kDepth = 230;
-  GameObject& sea = Piece(
-      root, "Sea", MeshBuilder::Plane(1, 1), {Paint("Sea", {0.16f, 0.44f, 0.70f, 1}, 0.85f)},
-      {kShoreX - kDepth * 0.5f, 0.02f, 0}, Quat::identity(), {kDepth, 1, backdrop::kGroundSize});
+  GameObject& sea =
+      Piece(root, "Sea", backdrop::Kept("BeachPlane", [] { return MeshBuilder::Plane(1, 1); }),
+            {Paint("Sea", {0.16f, 0.44f, 0.70f, 1}, 0.85f)}, {kShoreX - kDepth * 0.5f, 0.02f, 0},
+            Quat::identity(), {kDepth, 1, backdrop::kGroundSize});
   sea.GetComponent<MeshRenderer>()->castShadows = false;
   // Wet sand along the water, and the foam of the waves breaking on it.
-  GameObject& wet = Piece(
-      root, "WetSand", MeshBuilder::Plane(1, 1), {Paint("WetSand", {0.80f, 0.64f, 0.46f, 1}, 0.5f)},
-      {kShoreX + 0.9f, 0.008f, 0}, Quat::identity(), {2.0f, 1, backdrop::kGroundSize});
+  GameObject& wet =
+      Piece(root, "WetSand", backdrop::Kept("BeachPlane", [] { return MeshBuilder::Plane(1, 1); }),
+            {Paint("WetSand", {0.80f, 0.64f, 0.46f, 1}, 0.5f)}, {kShoreX + 0.9f, 0.008f, 0},
+            Quat::identity(), {2.0f, 1, backdrop::kGroundSize});
   wet.GetComponent<MeshRenderer>()->castShadows = false;
   static const std::shared_ptr<Mesh> foamMesh = [&] {
     backdrop::MeshBatch foam;
@@ -64,11 +66,11 @@ void Sea(Transform& root) {
 void Sunset(Transform& root) {
   const Quat facingCamera = Quat::Euler(0, 0, -90);
   GameObject& sun =
-      Piece(root, "Sun", backdrop::Disc(16, 40), {Paint("SunDisc", {2.4f, 1.7f, 0.75f, 1}, 0)},
-            {-210, 3, 4}, facingCamera);
+      Piece(root, "Sun", backdrop::Kept("BeachSun", [] { return backdrop::Disc(16, 40); }),
+            {Paint("SunDisc", {2.4f, 1.7f, 0.75f, 1}, 0)}, {-210, 3, 4}, facingCamera);
   sun.GetComponent<MeshRenderer>()->castShadows = false;
   GameObject& halo =
-      Piece(root, "SunHalo", backdrop::Disc(26, 40),
+      Piece(root, "SunHalo", backdrop::Kept("BeachSunHalo", [] { return backdrop::Disc(26, 40); }),
             {Paint("SunHalo", {1.5f, 0.85f, 0.55f, 0.35f}, 0)}, {-205, 3, 4}, facingCamera);
   halo.GetComponent<MeshRenderer>()->castShadows = false;
   static const std::shared_ptr<Mesh> glitterMesh = [&] {
@@ -198,10 +200,10 @@ void Umbrella(Transform& root) {
   umbrella.transform().localPosition = at;
   umbrella.transform().localRotation = tilt;
   Transform& u = umbrella.transform();
-  Piece(u, "Pole", backdrop::Cylinder(0.03f, 2.3f, 8),
+  Piece(u, "Pole", backdrop::Kept("BeachPole", [] { return backdrop::Cylinder(0.03f, 2.3f, 8); }),
         {Paint("Pole", {0.95f, 0.95f, 0.92f, 1}, 0.5f)}, {0, 1.15f, 0});
   Piece(
-      u, "Canopy", StripedCanopy(1.25f, 0.45f, 8),
+      u, "Canopy", backdrop::Kept("BeachCanopy", [] { return StripedCanopy(1.25f, 0.45f, 8); }),
       {Paint("CanopyRed", {0.92f, 0.22f, 0.25f, 1}), Paint("CanopyWhite", {0.98f, 0.96f, 0.9f, 1})},
       {0, 2.0f, 0});
   // The towel under it, striped blue and white.
@@ -346,14 +348,15 @@ void FarOut(Transform& root) {
 }
 
 void SoftProps(Transform& root) {
+  // Each prop dents a copy of its own: the meshes they are made from are made once.
   // A swim ring lying on the sand behind the cat: a beaten cat falls back into it.
-  backdrop::SoftProp(root, "SwimRing", backdrop::Torus(0.3f, 0.13f, 32, 14),
-                     {1.0f, 0.42f, 0.45f, 1}, backdrop::kBehindCat + Vec3{0, 0.13f, -0.1f},
-                     Quat::identity(), 0.6f);
+  static const std::shared_ptr<Mesh> ring = backdrop::Torus(0.3f, 0.13f, 32, 14);
+  backdrop::SoftProp(root, "SwimRing", ring, {1.0f, 0.42f, 0.45f, 1},
+                     backdrop::kBehindCat + Vec3{0, 0.13f, -0.1f}, Quat::identity(), 0.6f);
   // An air mattress beside the fighters.
-  backdrop::SoftProp(root, "AirMattress", backdrop::RoundedBox({0.34f, 0.09f, 0.62f}, 4),
-                     {0.18f, 0.72f, 0.78f, 1}, backdrop::kBesideFight + Vec3{0, 0.09f, 0},
-                     Quat::Euler(0, -15, 0), 0.6f);
+  static const std::shared_ptr<Mesh> mattress = backdrop::RoundedBox({0.34f, 0.09f, 0.62f}, 4);
+  backdrop::SoftProp(root, "AirMattress", mattress, {0.18f, 0.72f, 0.78f, 1},
+                     backdrop::kBesideFight + Vec3{0, 0.09f, 0}, Quat::Euler(0, -15, 0), 0.6f);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "effects/b_soft_body.h"
 #include "platform/physics.h"
-#include "scenes/kept_meshes.h"
 
 namespace paw::backdrop {
 
@@ -274,8 +273,10 @@ std::shared_ptr<Mesh> MeshBatch::Build(std::string name) {
 }
 
 GameObject& Ground(Transform& root, Color color) {
-  GameObject& ground = Piece(root, "Ground", MeshBuilder::Plane(kGroundSize, 1),
-                             {Paint("Ground", color, 0.05f)}, {});
+  GameObject& ground = Piece(
+      root, "Ground",
+      KeptMesh("BackdropGround", {kGroundSize}, [] { return MeshBuilder::Plane(kGroundSize, 1); }),
+      {Paint("Ground", color, 0.05f)}, {});
   ground.layer = LayerMask::NameToLayer("Ground");
   ground.GetComponent<MeshRenderer>()->castShadows = false;
   auto& box = ground.AddComponent<BoxCollider>();
@@ -286,19 +287,30 @@ GameObject& Ground(Transform& root, Color color) {
 
 GameObject& Patches(Transform& root, std::string name, Color color, int count, int salt, Vec3 lo,
                     Vec3 hi, float minRadius, float maxRadius, float lift) {
-  MeshBatch batch;
-  auto disc = Disc(1, 28);
-  for (int i = 0; i < count; ++i) {
-    const Vec3 at{lo.x + (hi.x - lo.x) * Scatter(i, salt), 0,
-                  lo.z + (hi.z - lo.z) * Scatter(i, salt + 1)};
-    const float r = minRadius + (maxRadius - minRadius) * Scatter(i, salt + 2);
-    const Vec3 size{r, 1, r * (0.5f + 0.5f * Scatter(i, salt + 3))};
-    // The fighters' ground stays clear, with room for the patch's own size.
-    if (std::fabs(at.x) < 0.9f + r && at.z > -0.55f - r && at.z < 2.6f + r) continue;
-    batch.Add(*disc, at, Quat::Euler(0, 180 * Scatter(i, salt + 4), 0), size);
-  }
-  GameObject& patches =
-      Piece(root, name, batch.Build(name), {Paint(name, color, 0.05f)}, {0, lift, 0});
+  const MeshSizes sizes{static_cast<float>(count),
+                        static_cast<float>(salt),
+                        lo.x,
+                        lo.z,
+                        hi.x,
+                        hi.z,
+                        minRadius,
+                        maxRadius};
+  const auto build = [&] {
+    MeshBatch batch;
+    auto disc = Disc(1, 28);
+    for (int i = 0; i < count; ++i) {
+      const Vec3 at{lo.x + (hi.x - lo.x) * Scatter(i, salt), 0,
+                    lo.z + (hi.z - lo.z) * Scatter(i, salt + 1)};
+      const float r = minRadius + (maxRadius - minRadius) * Scatter(i, salt + 2);
+      const Vec3 size{r, 1, r * (0.5f + 0.5f * Scatter(i, salt + 3))};
+      // The fighters' ground stays clear, with room for the patch's own size.
+      if (std::fabs(at.x) < 0.9f + r && at.z > -0.55f - r && at.z < 2.6f + r) continue;
+      batch.Add(*disc, at, Quat::Euler(0, 180 * Scatter(i, salt + 4), 0), size);
+    }
+    return batch.Build(name);
+  };
+  GameObject& patches = Piece(root, name, KeptMesh("BackdropPatches" + name, sizes, build),
+                              {Paint(name, color, 0.05f)}, {0, lift, 0});
   patches.GetComponent<MeshRenderer>()->castShadows = false;
   return patches;
 }

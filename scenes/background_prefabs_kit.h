@@ -7,11 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "scenes/background_prefabs.h"
+#include "scenes/kept_meshes.h"
 
 namespace paw {
 
@@ -26,6 +29,13 @@ std::shared_ptr<Material> Paint(std::string name, Color color, float smoothness 
 GameObject& Piece(Transform& parent, std::string name, std::shared_ptr<Mesh> mesh,
                   std::vector<std::shared_ptr<Material>> materials, Vec3 position,
                   Quat rotation = Quat::identity(), Vec3 scale = Vec3::one());
+
+/// A piece's mesh made once per process under `name` (see KeptMesh): `build` makes it the
+/// first time, and every later load draws the same.
+template <class Build>
+const std::shared_ptr<Mesh>& Kept(std::string_view name, Build&& build) {
+  return KeptMesh(name, {}, std::forward<Build>(build));
+}
 
 /// An upright cone, its base on y = 0 and its tip at `height`.
 std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 16);

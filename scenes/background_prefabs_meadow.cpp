@@ -244,10 +244,11 @@ void Distance(Transform& root) {
 }
 
 void SoftProps(Transform& root) {
+  // Each prop dents a copy of its own: the meshes they are made from are made once.
   // A round bale of hay lying across behind the cat: a beaten cat falls back into it.
-  backdrop::SoftProp(root, "HayBale", backdrop::Drum(0.34f, 0.62f, 0.06f, 32),
-                     {0.93f, 0.77f, 0.36f, 1}, backdrop::kBehindCat + Vec3{0, 0.34f, -0.05f},
-                     Quat::identity(), 0.1f);
+  static const std::shared_ptr<Mesh> bale = backdrop::Drum(0.34f, 0.62f, 0.06f, 32);
+  backdrop::SoftProp(root, "HayBale", bale, {0.93f, 0.77f, 0.36f, 1},
+                     backdrop::kBehindCat + Vec3{0, 0.34f, -0.05f}, Quat::identity(), 0.1f);
   // A picnic blanket beside the fight, checked red and white, with a fat cushion on it.
   static const std::shared_ptr<Mesh> checksMesh = [&] {
     backdrop::MeshBatch checks;
@@ -265,9 +266,9 @@ void SoftProps(Transform& root) {
       {Paint("CheckRed", {0.86f, 0.18f, 0.2f, 1}), Paint("CheckWhite", {0.98f, 0.96f, 0.92f, 1})},
       backdrop::kBesideFight + Vec3{-0.35f, 0.006f, 0}, Quat::Euler(0, 12, 0));
   blanket.GetComponent<MeshRenderer>()->castShadows = false;
-  backdrop::SoftProp(root, "PicnicCushion", backdrop::RoundedBox({0.36f, 0.15f, 0.32f}, 3.2f),
-                     {0.98f, 0.74f, 0.25f, 1}, backdrop::kBesideFight + Vec3{0, 0.16f, 0.1f},
-                     Quat::Euler(0, 25, 0));
+  static const std::shared_ptr<Mesh> cushion = backdrop::RoundedBox({0.36f, 0.15f, 0.32f}, 3.2f);
+  backdrop::SoftProp(root, "PicnicCushion", cushion, {0.98f, 0.74f, 0.25f, 1},
+                     backdrop::kBesideFight + Vec3{0, 0.16f, 0.1f}, Quat::Euler(0, 25, 0));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // beside the fighters, both soft.
 // Each merged piece is built once for the process (a function's static) and drawn by every
 // later load: none of them ever changes. The soft props are built anew, as they dent.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -214,21 +215,22 @@ void Cabin(Transform& root) {
 
 // Lamp posts with a glowing lantern each and a warm pool of light on the snow under it.
 void Lamps(Transform& root) {
-  backdrop::MeshBatch posts, bulbs, pools;
-  const Vec3 places[] = {{-3.6f, 0, 2.3f}, {-5.5f, 0, 7.6f}, {-3.0f, 0, 12.0f}};
-  for (Vec3 at : places) {
-    posts.Add(*backdrop::Cylinder(0.05f, 2.4f, 8, 0.035f), at + Vec3{0, 1.2f, 0});
-    posts.Add(*backdrop::Cylinder(0.12f, 0.12f, 8), at + Vec3{0, 0.06f, 0});
-    posts.Add(*backdrop::Cone(0.2f, 0.14f, 8), at + Vec3{0, 2.62f, 0});
-    bulbs.Add(*MeshBuilder::Icosphere(0.13f, 2), at + Vec3{0, 2.52f, 0});
-    pools.Add(*backdrop::Disc(1.6f, 24), at + Vec3{0, 0, 0});
-  }
-  Piece(root, "LampPosts", posts.Build("LampPosts"),
-        {Paint("Iron", {0.12f, 0.13f, 0.16f, 1}, 0.6f)}, {});
-  GameObject& bulb =
-      Piece(root, "Lanterns", bulbs.Build("Lanterns"), {Paint("Lantern", kWarmGlow, 0)}, {});
+  static const std::array<std::shared_ptr<Mesh>, 3> meshes = [] {
+    backdrop::MeshBatch posts, bulbs, pools;
+    const Vec3 places[] = {{-3.6f, 0, 2.3f}, {-5.5f, 0, 7.6f}, {-3.0f, 0, 12.0f}};
+    for (Vec3 at : places) {
+      posts.Add(*backdrop::Cylinder(0.05f, 2.4f, 8, 0.035f), at + Vec3{0, 1.2f, 0});
+      posts.Add(*backdrop::Cylinder(0.12f, 0.12f, 8), at + Vec3{0, 0.06f, 0});
+      posts.Add(*backdrop::Cone(0.2f, 0.14f, 8), at + Vec3{0, 2.62f, 0});
+      bulbs.Add(*MeshBuilder::Icosphere(0.13f, 2), at + Vec3{0, 2.52f, 0});
+      pools.Add(*backdrop::Disc(1.6f, 24), at + Vec3{0, 0, 0});
+    }
+    return std::array{posts.Build("LampPosts"), bulbs.Build("Lanterns"), pools.Build("LampLight")};
+  }();
+  Piece(root, "LampPosts", meshes[0], {Paint("Iron", {0.12f, 0.13f, 0.16f, 1}, 0.6f)}, {});
+  GameObject& bulb = Piece(root, "Lanterns", meshes[1], {Paint("Lantern", kWarmGlow, 0)}, {});
   bulb.GetComponent<MeshRenderer>()->castShadows = false;
-  GameObject& pool = Piece(root, "LampLight", pools.Build("LampLight"),
+  GameObject& pool = Piece(root, "LampLight", meshes[2],
                            {Paint("LampPool", {1.0f, 0.82f, 0.5f, 0.3f}, 0)}, {0, 0.01f, 0});
   pool.GetComponent<MeshRenderer>()->castShadows = false;
 }
@@ -237,12 +239,13 @@ void Lamps(Transform& root) {
 // white mountains along the horizon.
 void NightSky(Transform& root) {
   GameObject& moon =
-      Piece(root, "Moon", backdrop::Disc(9, 40), {Paint("Moon", {2.0f, 2.0f, 1.8f, 1}, 0)},
-            {-190, 48, -22}, Quat::Euler(0, 0, -90) * Quat::identity());
+      Piece(root, "Moon", backdrop::Kept("SnowMoon", [] { return backdrop::Disc(9, 40); }),
+            {Paint("Moon", {2.0f, 2.0f, 1.8f, 1}, 0)}, {-190, 48, -22},
+            Quat::Euler(0, 0, -90) * Quat::identity());
   moon.GetComponent<MeshRenderer>()->castShadows = false;
-  GameObject& halo = Piece(root, "MoonHalo", backdrop::Disc(16, 40),
-                           {Paint("MoonHalo", {0.6f, 0.7f, 1.2f, 0.18f}, 0)}, {-186, 48, -22},
-                           Quat::Euler(0, 0, -90));
+  GameObject& halo = Piece(
+      root, "MoonHalo", backdrop::Kept("SnowMoonHalo", [] { return backdrop::Disc(16, 40); }),
+      {Paint("MoonHalo", {0.6f, 0.7f, 1.2f, 0.18f}, 0)}, {-186, 48, -22}, Quat::Euler(0, 0, -90));
   halo.GetComponent<MeshRenderer>()->castShadows = false;
 
   static const std::shared_ptr<Mesh> starsMesh = [&] {
@@ -300,15 +303,16 @@ void NightSky(Transform& root) {
 }
 
 void SoftProps(Transform& root) {
+  // Each prop dents a copy of its own: the meshes they are made from are made once.
   // A snow drift heaped behind the cat: a beaten cat falls back into it.
-  backdrop::SoftProp(root, "SnowDrift", backdrop::Lump({0.5f, 0.34f, 0.36f}, 0.06f, 3, 3),
-                     {0.95f, 0.97f, 1.0f, 1}, backdrop::kBehindCat + Vec3{0, 0.05f, -0.1f},
-                     Quat::identity(), 0.3f);
+  static const std::shared_ptr<Mesh> drift = backdrop::Lump({0.5f, 0.34f, 0.36f}, 0.06f, 3, 3);
+  backdrop::SoftProp(root, "SnowDrift", drift, {0.95f, 0.97f, 1.0f, 1},
+                     backdrop::kBehindCat + Vec3{0, 0.05f, -0.1f}, Quat::identity(), 0.3f);
   // A giant snowball beside the fighters, a little nearer than the other backgrounds' prop
   // there so that it never lines up under the snowman.
-  backdrop::SoftProp(root, "GiantSnowball", MeshBuilder::Icosphere(0.3f, 3),
-                     {0.93f, 0.96f, 1.0f, 1}, backdrop::kBesideFight + Vec3{0, 0.28f, -0.6f},
-                     Quat::identity(), 0.3f);
+  static const std::shared_ptr<Mesh> snowball = MeshBuilder::Icosphere(0.3f, 3);
+  backdrop::SoftProp(root, "GiantSnowball", snowball, {0.93f, 0.96f, 1.0f, 1},
+                     backdrop::kBesideFight + Vec3{0, 0.28f, -0.6f}, Quat::identity(), 0.3f);
 }
 
 }  // namespace

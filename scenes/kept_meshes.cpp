@@ -10,7 +10,7 @@ namespace paw {
 
 namespace {
 struct Kept {
-  std::string_view kind;
+  std::string kind;
   MeshSizes sizes;
   std::shared_ptr<Mesh> mesh;
 };
@@ -51,7 +51,7 @@ const std::shared_ptr<Mesh>* FindKeptMesh(std::string_view kind, const MeshSizes
 
 const std::shared_ptr<Mesh>& KeepMesh(std::string_view kind, const MeshSizes& sizes,
                                       std::shared_ptr<Mesh> mesh) {
-  return KeptList().emplace_back(Kept{kind, sizes, std::move(mesh)}).mesh;
+  return KeptList().emplace_back(Kept{std::string(kind), sizes, std::move(mesh)}).mesh;
 }
 }  // namespace detail
 

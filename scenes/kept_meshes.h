@@ -13,12 +13,12 @@
 namespace paw {
 
 /// What a kept mesh was built from besides its kind; unused sizes are 0.
-using MeshSizes = std::array<float, 4>;
+using MeshSizes = std::array<float, 8>;
 
 namespace detail {
 /// The mesh kept for `kind` and `sizes`, or null.
 const std::shared_ptr<Mesh>* FindKeptMesh(std::string_view kind, const MeshSizes& sizes);
-/// Keeps `mesh` for `kind` (a name that lives as long as the program) and `sizes`.
+/// Keeps `mesh` for `kind` and `sizes`.
 const std::shared_ptr<Mesh>& KeepMesh(std::string_view kind, const MeshSizes& sizes,
                                       std::shared_ptr<Mesh> mesh);
 }  // namespace detail

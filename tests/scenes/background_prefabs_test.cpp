@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -276,6 +277,23 @@ TEST_P(BackgroundTest, SoftPropsOfModestDetailDentWhereABallStrikes) {
     EXPECT_GT(Dot(dent.at - centre, from - centre), 0) << "on the side the ball came from";
   }
   EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// The meshes every piece draws (a soft prop its own copy, made at each load: null here), in
+// scene order.
+std::vector<const Mesh*> PieceMeshes(const GameObject& root) {
+  std::vector<const Mesh*> meshes;
+  for (const MeshFilter* filter : root.GetComponentsInChildren<MeshFilter>(true))
+    meshes.push_back(filter->gameObject().GetComponent<BSoftBody>() ? nullptr
+                                                                    : filter->sharedMesh.get());
+  return meshes;
+}
+
+// A background is made of the same meshes at every load: the next load builds none again.
+TEST_P(BackgroundTest, TheNextLoadDrawsTheMeshesOfTheLast) {
+  const std::vector<const Mesh*> first = PieceMeshes(LoadBackground(GetParam()));
+  ASSERT_GT(std::count_if(first.begin(), first.end(), [](const Mesh* m) { return m; }), 3);
+  EXPECT_EQ(PieceMeshes(LoadBackground(GetParam())), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backgrounds, BackgroundTest, ::testing::Range(0, kBackgroundCount), Name);

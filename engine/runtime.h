@@ -1,7 +1,8 @@
 // Runtime: the host side of the component runtime. app/ and test fixtures create one, feed
 // it input and frame times, and step it; the game sees it only through platform/engine.h.
 //
-// A frame is a flat list of named phases (Runtime::Frame), each timed:
+// A frame is a flat list of named phases (Runtime::Frame), each timed while someone reads the
+// times (WatchPhaseTimes):
 //   begin        input snapshot, main-thread queue, focus changes, clocks; subsystems' BeginFrame
 //   start        Start of every active component not yet started
 //   fixed steps  zero or more, each: FixedUpdate, subsystems' BeforePhysicsStep, their
@@ -144,7 +145,12 @@ class Runtime {
   int targetFrameRate() const { return targetFrameRate_; }
 
   /// Seconds spent in each phase of the last frame, for benchmarks and the window's overlay.
+  /// Measured only while watched (all zero otherwise, but the draw phase's): the clock is
+  /// read twice a phase, some twenty times a frame, which a plain headless run does not need.
   const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
+  /// A reader of lastPhaseTimes() starts (true) or stops (false) watching; the phases are
+  /// timed from the next frame on while any reader watches.
+  void WatchPhaseTimes(bool watch) { phaseTimeWatchers_ += watch ? 1 : -1; }
   /// Draws the frame just run (the window loop's renderer and widget painter), timed as the
   /// frame's draw phase.
   template <class F>
@@ -220,6 +226,14 @@ class Runtime {
   XorShift128& random() { return random_; }
 
  private:
+  /// Runs `phase`, timed into `entry` while the phase times are watched.
+  template <class F>
+  void RunPhase(double& entry, F&& phase) {
+    if (phaseTimeWatchers_ > 0)
+      TimePhase(entry, std::forward<F>(phase));
+    else
+      phase();
+  }
   void BeginFrame(double realDt);
   void StartComponents();
   int FixedStepsDue();
@@ -304,6 +318,7 @@ class Runtime {
   InputFrame input_, nextInput_;
   std::deque<bool> pendingFocus_;
   PhaseTimes phaseTimes_;
+  int phaseTimeWatchers_ = 0;
   ContactDispatcher contactDispatcher_;
   std::uint64_t hierarchyRevision_ = 0;
   std::string activeScene_, requestedScene_;

@@ -44,6 +44,16 @@ class Starter : public Behaviour<Starter> {
   MomentLog* log_;
 };
 
+// Only a contact moment of its own, the first or the lasting one.
+class Toucher : public Behaviour<Toucher> {
+ public:
+  void OnCollisionEnter(const Collision&) override {}
+};
+class Leaner : public Behaviour<Leaner> {
+ public:
+  void OnCollisionStay(const Collision&) override {}
+};
+
 // Derived from Starter with no Behaviour of its own: its Update still runs.
 class UpdatingStarter : public Starter {
  public:
@@ -74,6 +84,8 @@ TEST(PhaseCallbacksTest, AClassTakesPartInThePhasesItHasCodeFor) {
   EXPECT_EQ(Updater(log).PhaseCallbacks(), Component::kUpdate);
   EXPECT_EQ(Stepper(log).PhaseCallbacks(), Component::kFixedUpdate);
   EXPECT_EQ(Starter(log).PhaseCallbacks(), 0u);
+  EXPECT_EQ(Toucher().PhaseCallbacks(), Component::kContacts);
+  EXPECT_EQ(Leaner().PhaseCallbacks(), Component::kContacts);
   EXPECT_EQ(RecordingComponent(log).PhaseCallbacks(), Component::kEveryPhase);
   EXPECT_EQ(UpdatingStarter(log).PhaseCallbacks(), Component::kEveryPhase) << "unknown: all";
 }

@@ -262,7 +262,8 @@ class Runtime {
   void CopyComponents(KeptClone* kept);
   void PerformLoad(const std::string& name);
   void Wake(GameObject& object);
-  /// Puts the set-aside components of `object` back in the list of those to start.
+  /// Puts the set-aside components of `object` back in the list of those to start, and its
+  /// resting updaters back among the updates.
   void Unpark(GameObject& object);
   bool Runs(const Component& c) const;
 
@@ -299,8 +300,13 @@ class Runtime {
   // What the phases walk, each in creation order: the components not started yet (but those
   // on inactive objects, set aside until their object is switched on), and those whose class
   // has its own FixedUpdate or Update. Kept as components are attached, start, are switched
-  // on and off and die; whether one is active and enabled is asked as a list is walked.
+  // on and off and die; whether one is active and enabled is asked as a list is walked. An
+  // updater the walk finds on an inactive object leaves its list (resting) until the object is
+  // switched on again: the screens waiting hidden cost nothing a frame.
   std::vector<Component*> unstarted_, fixedUpdaters_, updaters_;
+  // Where the walk of updaters_ is, so that one put back meanwhile keeps it in its place.
+  static constexpr size_t kNotWalking = static_cast<size_t>(-1);
+  size_t updateCursor_ = kNotWalking;
   std::uint64_t nextComponentSequence_ = 0;
   ComponentIndex componentIndex_;  // the same, by class and scene order
   std::vector<PendingDestroy> pendingDestroys_;

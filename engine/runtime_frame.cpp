@@ -97,6 +97,18 @@ void Runtime::StartComponents() {
 void Runtime::Unpark(GameObject& object) {
   for (const auto& owned : object.components_) {
     Component* c = owned.get();
+    if (c->resting_ && !c->destroyRequested_) {
+      c->resting_ = false;
+      const auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c->sequence_,
+                                       [](std::uint64_t sequence, const Component* other) {
+                                         return sequence < other->sequence_;
+                                       });
+      // Put back before the walk's place: the walk goes on from the same component.
+      if (updateCursor_ != kNotWalking &&
+          static_cast<size_t>(at - updaters_.begin()) <= updateCursor_)
+        ++updateCursor_;
+      updaters_.insert(at, c);
+    }
     if (!c->parked_ || c->destroyRequested_) continue;
     c->parked_ = false;
     const auto at = std::upper_bound(
@@ -144,8 +156,21 @@ void Runtime::DispatchContacts() {
 }
 
 void Runtime::UpdateComponents() {
-  for (size_t i = 0; i < updaters_.size(); ++i)
-    if (Runs(*updaters_[i])) updaters_[i]->Update();
+  // By the walk's place: an Update may switch objects on (their resting updaters come back,
+  // and update in this walk when they come after it) or off (they leave when the walk finds
+  // them).
+  for (size_t i = 0; i < updaters_.size();) {
+    Component* c = updaters_[i];
+    if (!c->gameObject_->activeInHierarchy()) {
+      c->resting_ = true;
+      updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    updateCursor_ = i;
+    if (Runs(*c)) c->Update();
+    i = updateCursor_ + 1;
+  }
+  updateCursor_ = kNotWalking;
 }
 
 void Runtime::Animate() {

@@ -18,6 +18,7 @@ void Runtime::OnComponentAttached(Component& component) {
   components_.push_back(&component);
   component.phases_ = component.PhaseCallbacks();
   component.sequence_ = nextComponentSequence_++;
+  component.resting_ = false;  // a kept clone's, made again: in the list from now on
   unstarted_.push_back(&component);
   if (component.phases_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
   if (component.phases_ & Component::kUpdate) updaters_.push_back(&component);

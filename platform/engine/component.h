@@ -140,6 +140,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool parked_ = false;  // not started, set aside while its object is inactive
   bool started_ = false;
+  bool resting_ = false;  // out of the updates' list while its object is inactive
 };
 
 /// A class the look-ups by type can ask for: Component itself, a Behaviour, or a family base.

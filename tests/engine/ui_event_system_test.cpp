@@ -91,6 +91,32 @@ TEST_F(UiEvents, HitTestingFindsTheTopmostInteractableControl) {
   EXPECT_EQ(EventSystem::ControlAt({100, 900, 0}), nullptr);
 }
 
+// The empty spot a tap on the scene may use: the first of its spots (the centre first) with
+// no control that takes presses over it.
+TEST_F(UiEvents, TheEmptySpotIsTheFirstSpotNoControlCovers) {
+  struct Case {
+    const char* what;
+    void (*change)(Selectable& play);
+    Vec3 expected;
+  };
+  const Case cases[] = {
+      {"the play button over the centre", [](Selectable&) {}, {270, 384, 0}},
+      {"the play button greyed out", [](Selectable& p) { p.interactable = false; }, {270, 480, 0}},
+      {"the play button hidden",
+       [](Selectable& p) { p.gameObject().SetActive(false); },
+       {270, 480, 0}},
+  };
+  for (const Case& c : cases) {
+    play->interactable = true;
+    play->gameObject().SetActive(true);
+    c.change(*play);
+    const Vec3 spot = EventSystem::EmptySpot();
+    EXPECT_EQ(spot.x, c.expected.x) << c.what;
+    EXPECT_EQ(spot.y, c.expected.y) << c.what;
+    EXPECT_EQ(EventSystem::ControlAt(spot), nullptr) << c.what;
+  }
+}
+
 TEST_F(UiEvents, APressOnAControlHoldsTheSelectionAndIsNoTap) {
   const Vec3 on{270, 480, 0};
   Pointer(true, true, false, on);

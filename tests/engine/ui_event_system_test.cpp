@@ -216,6 +216,34 @@ TEST_F(UiEvents, ClickByNamePressesTheControlOfThatObject) {
   EXPECT_NE(scene.errors()[0].find("Missing"), std::string::npos);
 }
 
+// A canvas under another is collected in its own turn only, and an object's widgets take its
+// rectangle wherever it stands among its components.
+TEST_F(UiEvents, ANestedCanvasIsCollectedOnceAndWidgetsTakeTheirObjectsRectangle) {
+  Canvas& first = *GameObject::Find("Canvas")->GetComponent<Canvas>();
+  GameObject& nested = GameObject::Create("Nested", &first.transform());
+  auto& inner = nested.AddComponent<Button>();      // before its canvas and its rectangle
+  nested.AddComponent<Canvas>().sortingOrder = -1;  // under the others: the whole screen
+  GameObject& late = GameObject::Create("Late", &first.transform());
+  auto& lateButton = late.AddComponent<Button>();
+  late.AddComponent<RectTransform>().Place({0, 0}, {450, 700}, {60, 60}).pivot = {0.5f, 0.5f};
+
+  int innerSeen = 0, lateSeen = 0;
+  Rect lateRect{};
+  for (const UiSystem::Item& item : UiSystem::Instance().Collect()) {
+    innerSeen += item.widget == &inner;
+    if (item.widget == &lateButton) {
+      ++lateSeen;
+      lateRect = item.rect;
+    }
+  }
+  EXPECT_EQ(innerSeen, 1) << "in the nested canvas's turn only";
+  EXPECT_EQ(lateSeen, 1);
+  EXPECT_FLOAT_EQ(lateRect.x, 420);
+  EXPECT_FLOAT_EQ(lateRect.y, 670);
+  EXPECT_FLOAT_EQ(lateRect.width, 60);
+  EXPECT_EQ(EventSystem::ControlAt({450, 700, 0}), &lateButton);
+}
+
 TEST(UiSystemHook, ItRunsOnlyWhileACanvasExists) {
   SceneFixture scene;
   scene.LoadScene("NoCanvas", [] { GameObject::Create("Empty"); });

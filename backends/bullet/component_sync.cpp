@@ -137,20 +137,35 @@ const Mesh* MeshOf(const Collider& c) {
 }
 }  // namespace
 
-void ComponentSync::PrepareStaticMeshes() {
+void ComponentSync::PrepareStaticMeshes(StaticMeshBuilds::Place place) {
+  TakePreparedMeshes();
+  std::vector<std::unique_ptr<BulletShape>> shapes;
   for (auto& recPtr : records_.colliders) {
     ColliderRecord& rec = *recPtr;
     const Collider* c = rec.collider.get();
     if (rec.removed || !c || rec.object || rec.prepared) continue;
     const Mesh* mesh = MeshOf(*c);
     if (!mesh || !c->isActiveAndEnabled() || c->attachedRigidbody()) continue;
+    std::unique_ptr<BulletShape> shape =
+        BulletShape::TakeStaticMesh(static_cast<const MeshCollider&>(*c));
     // A tree kept from an earlier load is only copied: that is left to the first step.
-    if (BulletShape::StaticTreeKept(static_cast<const MeshCollider&>(*c))) continue;
-    btTransform pose;
-    rec.prepared = BulletShape::ForStatic(*c, pose);
+    if (!shape || shape->TreeKept()) continue;
     rec.preparedKey = ShapeKey::Of(*c);
     rec.preparedRevision = mesh->revision();
+    shapes.push_back(std::move(shape));
+    preparingFor_.push_back(&rec);
   }
+  preparing_.Start(std::move(shapes), place);
+}
+
+void ComponentSync::TakePreparedMeshes() {
+  if (!preparing_.pending()) return;
+  std::vector<std::unique_ptr<BulletShape>> shapes = preparing_.Finish();
+  // Records are let go or given to other colliders only by Purge and RemoveAll, which take
+  // the shapes first: each record is still the one its shape was taken for.
+  for (size_t i = 0; i < shapes.size(); ++i)
+    preparingFor_[i]->prepared = std::move(shapes[i]);
+  preparingFor_.clear();
 }
 
 void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {
@@ -435,6 +450,7 @@ void ComponentSync::WriteBack() {
 // ---------------------------------------------------------------- removal
 
 void ComponentSync::Purge() {
+  TakePreparedMeshes();
   for (auto& c : records_.colliders) {
     const bool ownerGone = c->body && c->body->removed;
     if (c->removed || ownerGone) {
@@ -463,6 +479,7 @@ void ComponentSync::Purge() {
 }
 
 void ComponentSync::RemoveAll() {
+  TakePreparedMeshes();
   for (auto& c : records_.colliders)
     if (c->object) world_.removeCollisionObject(c->object.get());
   for (auto& b : records_.bodies)

@@ -76,6 +76,11 @@ bool MeshTreeCache::Holds(const std::vector<btScalar>& vertices, const std::vect
   return Find(hash, vertices, indices, lo, hi) != nullptr;
 }
 
+void MeshTreeCache::Forget() {
+  const std::lock_guard<std::mutex> hold(EntriesLock());
+  Entries().clear();
+}
+
 std::unique_ptr<btOptimizedBvh> MeshTreeCache::TreeFor(btStridingMeshInterface& triangles,
                                                        const std::vector<btScalar>& vertices,
                                                        const std::vector<int>& indices,

@@ -22,9 +22,18 @@ struct Entry {
 /// Enough for every prop of every scene; meshes beyond it are built each time, uncached.
 constexpr size_t kMaxEntries = 64;
 
+// Eight bytes a step: the hash only picks the entry to compare in full, and a load hashes
+// every static mesh of the stage on the main thread.
 void Mix(std::uint64_t& hash, const void* data, size_t bytes) {
   const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < bytes; ++i)
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    hash = (hash ^ word) * 0x100000001b3ull;
+    hash ^= hash >> 29;
+  }
+  for (; i < bytes; ++i)
     hash = (hash ^ p[i]) * 0x100000001b3ull;
 }
 

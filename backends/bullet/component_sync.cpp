@@ -2,6 +2,7 @@
 #include "backends/bullet/component_sync.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "backends/bullet/physics_access.h"
@@ -140,6 +141,7 @@ const Mesh* MeshOf(const Collider& c) {
 void ComponentSync::PrepareStaticMeshes(StaticMeshBuilds::Place place) {
   TakePreparedMeshes();
   std::vector<std::unique_ptr<BulletShape>> shapes;
+  std::vector<ColliderRecord*> records;
   for (auto& recPtr : records_.colliders) {
     ColliderRecord& rec = *recPtr;
     const Collider* c = rec.collider.get();
@@ -153,19 +155,20 @@ void ComponentSync::PrepareStaticMeshes(StaticMeshBuilds::Place place) {
     rec.preparedKey = ShapeKey::Of(*c);
     rec.preparedRevision = mesh->revision();
     shapes.push_back(std::move(shape));
-    preparingFor_.push_back(&rec);
+    records.push_back(&rec);
   }
   preparing_.Start(std::move(shapes), place);
+  preparingFor_ = std::move(records);
 }
 
 void ComponentSync::TakePreparedMeshes() {
   if (!preparing_.pending()) return;
+  const std::vector<ColliderRecord*> records = std::exchange(preparingFor_, {});
   std::vector<std::unique_ptr<BulletShape>> shapes = preparing_.Finish();
   // Records are let go or given to other colliders only by Purge and RemoveAll, which take
   // the shapes first: each record is still the one its shape was taken for.
   for (size_t i = 0; i < shapes.size(); ++i)
-    preparingFor_[i]->prepared = std::move(shapes[i]);
-  preparingFor_.clear();
+    records[i]->prepared = std::move(shapes[i]);
 }
 
 void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {

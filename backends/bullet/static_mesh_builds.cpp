@@ -57,7 +57,12 @@ void StaticMeshBuilds::Start(std::vector<std::unique_ptr<BulletShape>> shapes, P
       // No thread to be had (a limit on threads): built here, as without a second core.
     }
   }
-  BuildAll(shapes_);
+  try {
+    BuildAll(shapes_);
+  } catch (...) {
+    shapes_.clear();  // nothing half built is handed out
+    throw;
+  }
 }
 
 void StaticMeshBuilds::Wait() {

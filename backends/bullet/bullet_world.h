@@ -54,9 +54,10 @@ class BulletWorld final : public IPhysicsWorld {
   /// its new components: a stage load's bodies take the last stage's. After
   /// MoveLiveComponentsTo, as the world is let go.
   void HandRecordsTo(BulletWorld& next);
-  /// A scene has loaded: the shapes of its static meshes are built now rather than in the
-  /// first step.
-  void PrepareStaticShapes();
+  /// A scene has loaded: the shapes of its static meshes are built from now on, on a worker
+  /// thread when a second core is free, rather than in the first step; the first sync (a
+  /// step or a query) takes them, waiting for them if it must.
+  void PrepareStaticShapes(StaticMeshBuilds::Place place = StaticMeshBuilds::Place::Aside);
 
   void Add(Rigidbody& body) override;
   void Add(Collider& collider) override;

@@ -15,6 +15,7 @@
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "scenes/kept_meshes.h"
 #include "scenes/rig_builder.h"
 
 namespace paw {
@@ -50,7 +51,8 @@ GameObject& Piece(GameObject& parent, const std::string& name, Vec3 local, Vec3 
   piece.transform().localRotation = Quat::Euler(rotation.x, rotation.y, rotation.z);
   piece.transform().localScale = size;
   auto& skin = piece.AddComponent<SkinnedMeshRenderer>();
-  skin.sharedMesh = MeshBuilder::Icosphere(0.5f, 2);
+  // Every piece of every ball is the one unit ball, stretched.
+  skin.sharedMesh = KeptMesh("BallPiece", {}, [] { return MeshBuilder::Icosphere(0.5f, 2); });
   skin.sharedMaterials = {std::move(material)};
   return piece;
 }

@@ -19,6 +19,7 @@
 #include "fighters/cat_collider.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/kept_meshes.h"
 
 namespace paw {
 
@@ -116,7 +117,7 @@ void TrailBar(Slider* bar) {
 void AddGameSceneFeedback(const GameSceneFeedback& scene) {
   GameObject& puffObject = GameObject::Create("HitPuffs");
   auto& puffs = puffObject.AddComponent<HitPuffs>();
-  puffs.Build(kPuffs, MeshBuilder::Icosphere(0.5f, 1));
+  puffs.Build(kPuffs, KeptMesh("PuffBall", {}, [] { return MeshBuilder::Icosphere(0.5f, 1); }));
   auto& shake = GameObject::Create("CameraShake").AddComponent<CameraShake>();
   for (GameObject* view : scene.cameras.views)
     if (auto* camera = view->GetComponent<Camera>()) shake.cameras.emplace_back(camera);

@@ -235,7 +235,8 @@ GameObject& AddCrown(RigBuilder& rig, GameObject& head, float f) {
 
 }  // namespace
 
-std::vector<CatSkin> CatSkins() {
+namespace {
+std::vector<CatSkin> MakeCatSkins() {
   // The cat's own coat is the first of the palette every cat is painted from.
   const CatPalette& palette = SharedCatPalette();
   std::vector<CatSkin> skins{{"GINGER", palette.body[0]->color, palette.fur[0]->color,
@@ -246,6 +247,12 @@ std::vector<CatSkin> CatSkins() {
     skins.push_back({coat.name, coat.body, coat.fur, coat.eye, coat.accessory, coat.price});
   return skins;
 }
+}  // namespace
+
+const std::vector<CatSkin>& CatSkins() {
+  static const std::vector<CatSkin> skins = MakeCatSkins();
+  return skins;
+}
 
 void DressForSkins(Cat& player, Wardrobe& wardrobe) {
   Transform* head = player.transform().Find("Head");
@@ -253,7 +260,7 @@ void DressForSkins(Cat& player, Wardrobe& wardrobe) {
   const float f = (ball ? ball->radius : 0.13f) * 1.07f;
   RigBuilder rig(player.gameObject());
   wardrobe.skins.clear();
-  const std::vector<CatSkin> skins = CatSkins();
+  const std::vector<CatSkin>& skins = CatSkins();
   for (size_t i = 0; i < skins.size(); ++i) {
     const CatSkin& skin = skins[i];
     Wardrobe::Skin worn{skin.name, 0, nullptr};

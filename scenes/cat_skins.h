@@ -30,8 +30,8 @@ struct CatSkin {
 };
 
 /// Every skin, by item index: the cat's own ginger coat, then the prizes in the order the
-/// wallet gives them, then the coats sold for gold, cheapest first.
-std::vector<CatSkin> CatSkins();
+/// wallet gives them, then the coats sold for gold, cheapest first. Made once per process.
+const std::vector<CatSkin>& CatSkins();
 
 /// Gives the player's cat every skin: the prize coats join its colour list (after the coats
 /// every cat has, which the opponent picks from) and the accessories go on, hidden, where

@@ -40,7 +40,7 @@ GameObject& AddSkinCard(UiBuilder& ui, const std::string& name, const CatSkin& s
 // One card per skin at the same place; the screen's component shows the one it needs.
 std::vector<Ref<GameObject>> AddSkinCards(UiBuilder& ui, const std::string& prefix, Vec2 at) {
   std::vector<Ref<GameObject>> cards;
-  const std::vector<CatSkin> skins = CatSkins();
+  const std::vector<CatSkin>& skins = CatSkins();
   for (size_t i = 0; i < skins.size(); ++i) {
     GameObject& card = AddSkinCard(ui, prefix + std::to_string(i), skins[i], at);
     card.SetActive(false);
@@ -191,7 +191,7 @@ void BuildGarageScreen(const ScreenTargets& to) {
   garage.shop = to.shop;
   garage.wardrobe = to.wardrobe;
   garage.itemName = kCatSkinItem;
-  const std::vector<CatSkin> skins = CatSkins();
+  const std::vector<CatSkin>& skins = CatSkins();
   for (size_t i = 0; i < skins.size(); ++i) {
     const int index = static_cast<int>(i);
     // Rows of three between the title and the back button.

@@ -169,10 +169,12 @@ bool BulletShape::TakeTriangles(const Mesh& mesh, Vec3 scale, btVector3& lo, btV
   return true;
 }
 
-std::unique_ptr<BulletShape> BulletShape::TakeStaticMesh(const MeshCollider& collider) {
+std::unique_ptr<BulletShape> BulletShape::TakeStaticMesh(const MeshCollider& collider,
+                                                         std::unique_ptr<BulletShape> into) {
   const Mesh* mesh = collider.sharedMesh().get();
   if (!mesh || mesh->vertices().empty()) return nullptr;
-  std::unique_ptr<BulletShape> result(new BulletShape);
+  std::unique_ptr<BulletShape> result =
+      into ? std::move(into) : std::unique_ptr<BulletShape>(new BulletShape);
   BulletShape& s = *result;
   if (!s.TakeTriangles(*mesh, Abs(collider.transform().lossyScale()), s.treeMin_, s.treeMax_))
     return nullptr;

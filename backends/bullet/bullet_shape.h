@@ -55,8 +55,10 @@ class BulletShape {
   /// The first half of ForStatic for a static mesh collider: a copy of the mesh's triangles
   /// at the collider's scale. Nothing of the collider or its mesh is read after it, so the
   /// second half, BuildStaticMesh, may run on another thread. Null for a mesh without
-  /// triangles.
-  static std::unique_ptr<BulletShape> TakeStaticMesh(const MeshCollider& collider);
+  /// triangles. `into`, a shape taken before and never built, is taken into again, with the
+  /// room of its lists.
+  static std::unique_ptr<BulletShape> TakeStaticMesh(const MeshCollider& collider,
+                                                     std::unique_ptr<BulletShape> into = nullptr);
   /// Whether the tree of a taken mesh was built before in this process, so that building
   /// the shape only copies it.
   bool TreeKept() const;

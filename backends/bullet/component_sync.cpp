@@ -149,9 +149,12 @@ void ComponentSync::PrepareStaticMeshes(StaticMeshBuilds::Place place) {
     const Mesh* mesh = MeshOf(*c);
     if (!mesh || !c->isActiveAndEnabled() || c->attachedRigidbody()) continue;
     std::unique_ptr<BulletShape> shape =
-        BulletShape::TakeStaticMesh(static_cast<const MeshCollider&>(*c));
-    // A tree kept from an earlier load is only copied: that is left to the first step.
-    if (!shape || shape->TreeKept()) continue;
+        BulletShape::TakeStaticMesh(static_cast<const MeshCollider&>(*c), std::move(probe_));
+    // A tree kept from an earlier load is only copied: that is left to the first step. The
+    // shape it was looked up with is kept to look up the next one (a reload's meshes all have
+    // their trees), so that looking allocates nothing.
+    if (shape && shape->TreeKept()) probe_ = std::move(shape);
+    if (!shape) continue;
     rec.preparedKey = ShapeKey::Of(*c);
     rec.preparedRevision = mesh->revision();
     shapes.push_back(std::move(shape));

@@ -70,6 +70,8 @@ class ComponentSync {
   // Static mesh shapes being built ahead, and the record each one is for, in order.
   StaticMeshBuilds preparing_;
   std::vector<ColliderRecord*> preparingFor_;
+  // A static mesh taken only to find its tree kept, taken into again for the next one.
+  std::unique_ptr<BulletShape> probe_;
 };
 
 }  // namespace paw

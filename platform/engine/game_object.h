@@ -72,14 +72,19 @@ class GameObject final : public Object {
     CollectInChildren<T>(*this, includeInactive, out);
     return out;
   }
-  /// Hands `visit` each of them in the same order, in place of a list.
+  /// Hands `visit` each of them in the same order, in place of a list. `visit` may add
+  /// components or children (those are not visited): the lists are walked by index, up to
+  /// the length each had when its object was reached.
   template <class T, class Visit>
   void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto& c : components_)
-      if (T* t = detail::ComponentCast<T>(c.get()); t && !t->destroyRequested()) visit(*t);
-    for (Transform* child : transform_.children())
-      child->gameObject().ForEachComponentInChildren<T>(includeInactive, visit);
+    const size_t components = components_.size();
+    for (size_t i = 0; i < components; ++i)
+      if (T* t = detail::ComponentCast<T>(components_[i].get()); t && !t->destroyRequested())
+        visit(*t);
+    const size_t children = transform_.children().size();
+    for (size_t i = 0; i < children; ++i)
+      transform_.children()[i]->gameObject().ForEachComponentInChildren<T>(includeInactive, visit);
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {

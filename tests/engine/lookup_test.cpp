@@ -126,6 +126,26 @@ TEST_F(LookupByType, ParentAndChildrenQueriesMatchDerivedClasses) {
   EXPECT_EQ(c.GetComponent<Shape>(), made[3]);
 }
 
+// The walk in place finds what the list does, in the same order, and a visit may add to the
+// object it stands on (a marker beside each part found) or give it a child: what is added is
+// not visited, and the walk goes on over the lists as they were.
+TEST_F(LookupByType, AWalkInPlaceFindsWhatTheListDoesWhileVisitsAddToTheirObjects) {
+  GameObject& a = *GameObject::Find("A");
+  GameObject& b = *GameObject::Find("B");
+  const std::pair<GameObject*, std::vector<int>> roots[] = {{&a, {0, 1, 5}}, {&b, {2, 3, 4}}};
+  for (const auto& [root, expected] : roots) {
+    std::vector<const Component*> walked;
+    root->ForEachComponentInChildren<Component>(false, [&](Component& c) {
+      walked.push_back(&c);
+      // Enough to move each object's list to new room more than once.
+      for (int i = 0; i < 6; ++i)
+        c.gameObject().AddComponent<Spin>();
+      GameObject::Create("Added", &c.transform());
+    });
+    EXPECT_EQ(walked, Made(expected)) << root->name;
+  }
+}
+
 // Eight more kinds of shape: more classes in one family than a look-up keeps by heart.
 template <int N>
 class Facet : public Behaviour<Facet<N>, Shape> {};

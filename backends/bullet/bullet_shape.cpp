@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "backends/bullet/physics_access.h"
@@ -358,13 +359,11 @@ void BulletShape::GrowAboveMarkedLeaves() {
       btQuantizedBvhNode& leaf = nodes[n];
       unsigned short lo[3], hi[3];
       LeafBox(quantiser, leaf, lo, hi);
-      bool changed = false;
-      for (int k = 0; k < 3; ++k) {
-        changed |= (lo[k] ^ leaf.m_quantizedAabbMin[k]) | (hi[k] ^ leaf.m_quantizedAabbMax[k]);
-        leaf.m_quantizedAabbMin[k] = lo[k];
-        leaf.m_quantizedAabbMax[k] = hi[k];
-      }
-      if (!changed) continue;
+      // Compared and stored as the node's twelve bytes of box, not six shorts one by one.
+      unsigned short box[6] = {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
+      static_assert(offsetof(btQuantizedBvhNode, m_quantizedAabbMax) == 3 * sizeof(unsigned short));
+      if (std::memcmp(leaf.m_quantizedAabbMin, box, sizeof box) == 0) continue;
+      std::memcpy(leaf.m_quantizedAabbMin, box, sizeof box);
       if (const int h = subtreeOf_[static_cast<size_t>(n)]; h >= 0)
         subtrees[h].setAabbFromQuantizeNode(leaf);
       // Every node holds the boxes below it, so a node grown to hold the leaf's new box is

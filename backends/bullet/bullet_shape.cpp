@@ -244,12 +244,13 @@ void BulletShape::IndexTree() {
     start = sum;
     sum += count;
   }
-  vertexTriangles_.assign(static_cast<size_t>(sum), 0);
+  vertexLeaves_.assign(static_cast<size_t>(sum), -1);
   std::vector<int> fill(vertexTriangleStart_.begin(), vertexTriangleStart_.end() - 1);
   for (size_t corner = 0; corner < indices_.size(); ++corner)
     if (const int index = indices_[corner]; index >= 0 && index < vertexCount)
-      vertexTriangles_[static_cast<size_t>(fill[static_cast<size_t>(index)]++)] =
-          static_cast<int>(corner / 3);
+      // The corners of a partial triangle at the end have no leaf.
+      vertexLeaves_[static_cast<size_t>(fill[static_cast<size_t>(index)]++)] =
+          corner / 3 < leafOf_.size() ? leafOf_[corner / 3] : -1;
 }
 
 void BulletShape::MarkTriangle(int triangle) {
@@ -436,7 +437,9 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
   btScalar lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
   btScalar hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   bool anyMoved = false;
-  // One vertex: moved to its new place when it moved, with its triangles marked.
+  // The marked words' span, kept here rather than in the members while marking.
+  int firstWord = firstMarkedWord_, lastWord = lastMarkedWord_;
+  // One vertex: moved to its new place when it moved, with its triangles' leaves marked.
   const auto follow = [&](int v) {
     btScalar* p = xyz + static_cast<size_t>(v) * 3;
     // Read in place, as scalars (a copied vector goes through the stack).
@@ -451,7 +454,11 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
     anyMoved = true;
     for (int i = vertexTriangleStart_[static_cast<size_t>(v)];
          i < vertexTriangleStart_[static_cast<size_t>(v) + 1]; ++i)
-      MarkTriangle(vertexTriangles_[static_cast<size_t>(i)]);
+      if (const int n = vertexLeaves_[static_cast<size_t>(i)]; n >= 0) {
+        marked_[static_cast<size_t>(n >> 6)] |= std::uint64_t{1} << (n & 63);
+        firstWord = std::min(firstWord, n >> 6);
+        lastWord = std::max(lastWord, n >> 6);
+      }
   };
   // Runs of vertices that stayed put (most of a range) are passed over a chunk at a time:
   // an unscaled shape holds the very bytes of the mesh's positions.
@@ -468,6 +475,8 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
   }
   for (; v < end; ++v)
     follow(v);
+  firstMarkedWord_ = firstWord;
+  lastMarkedWord_ = lastWord;
   if (!anyMoved) return true;
   bool roomy = true;
   for (int k = 0; k < 3; ++k)

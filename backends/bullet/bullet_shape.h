@@ -119,9 +119,10 @@ class BulletShape {
   std::vector<int> indices_;
   // The box the tree's quantisation covers: vertices may move anywhere inside it.
   btVector3 treeMin_{0, 0, 0}, treeMax_{0, 0, 0};
-  std::vector<int> vertexTriangleStart_, vertexTriangles_;  // a vertex's triangles
-  std::vector<int> leafOf_;                                 // per triangle: its leaf node
-  std::vector<int> parentOf_;                               // per node; -1 for the root
+  // A vertex's triangles' leaf nodes (-1 for a triangle with no leaf), from its start.
+  std::vector<int> vertexTriangleStart_, vertexLeaves_;
+  std::vector<int> leafOf_;            // per triangle: its leaf node
+  std::vector<int> parentOf_;          // per node; -1 for the root
   std::vector<int> subtreeOf_;         // per node: the subtree header it roots, or -1
   std::vector<std::uint64_t> marked_;  // one bit per node
   int firstMarkedWord_ = 0, lastMarkedWord_ = -1;

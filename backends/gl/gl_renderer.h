@@ -148,8 +148,7 @@ class GlRenderer {
   bool pictureShown_ = false;
   /// The still shadow map is drawn afresh in the next frame whatever the tracker says.
   bool redrawStillShadows_ = false;
-  /// What the build's first steps were drawn for: the view's key and the near meshes drawn.
-  std::uint64_t openingKey_ = 0;
+  /// The kept picture's calls when the build began, and how many of them are drawn.
   size_t openingNear_ = 0, openingCalls_ = 0;
   GlMeshCache meshes_;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;

@@ -21,11 +21,10 @@ bool GlRenderer::StepOpening(const View& view) {
     case Opening::Shadows:
       // This frame drew the still shadow map afresh, for the stage as it starts.
       if (!settled) break;
-      openingKey_ = view.key;
       opening_ = Opening::NearMeshes;
       return true;
     case Opening::NearMeshes: {
-      if (!unchanged || view.key != openingKey_) break;
+      if (!unchanged) break;
       const Color& bg = view.background;
       stillLayer_->BeginRedraw(width_, height_, bg.r, bg.g, bg.b, view.key);
       BuildCalls(view, Pass::Still);

@@ -62,7 +62,7 @@ class GlRenderer {
   void SetKeepStill(bool on) { keepStill_ = on; }
   /// Whether a new stage's first picture is built over a few frames, each within a frame's
   /// time, while the last picture stays on screen (off by default: every frame drawn whole).
-  /// Turned off in the middle of such a build, the build is finished in the next frame.
+  /// Turned off in the middle of such a build, the next DrawScene draws the picture whole.
   void SetSpreadOpenings(bool on) { spreadOpenings_ = on; }
   /// The last DrawScene left the frame target as it was (the last picture shown, or black
   /// before the first): the new stage's picture is still being built. Nothing is to be

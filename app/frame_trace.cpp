@@ -25,9 +25,11 @@ FrameTrace::FrameTrace(TraceWriter& trace, Runtime& runtime, const BulletPhysics
                        int every)
     : trace_(trace), runtime_(runtime), figures_(runtime, physics), every_(every) {
   runtime_.AddObserver(*this);
+  runtime_.WatchPhaseTimes(true);
 }
 
 FrameTrace::~FrameTrace() {
+  runtime_.WatchPhaseTimes(false);
   runtime_.RemoveObserver(*this);
 }
 

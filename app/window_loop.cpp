@@ -63,7 +63,9 @@ struct WindowLoop::Opened {
   FrameOverlay figures;
 };
 
-WindowLoop::~WindowLoop() = default;
+WindowLoop::~WindowLoop() {
+  if (open_) runtime_.WatchPhaseTimes(false);
+}
 
 void WindowLoop::DeclareSettings() {
   const SdlWindow::Options defaults;
@@ -94,6 +96,7 @@ void WindowLoop::Open() {
   } catch (const std::runtime_error& e) {
     throw WindowError(e.what());
   }
+  runtime_.WatchPhaseTimes(true);  // the overlay (F3) shows them; given up with the window
   // The software renderer's shaders are made now, before the first stage is shown.
   int windowWidth = 0, windowHeight = 0;
   open_->window.DrawableSize(windowWidth, windowHeight);

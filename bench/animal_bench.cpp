@@ -32,6 +32,7 @@ struct AnimalFight {
     Settings::SetFromText("AnimalSparring.playerEnergy", "1000000000");
     Settings::SetFromText("AnimalSparring.animalEnergy", "1000000000");
     runtime.AddSubsystem(physics);
+    runtime.WatchPhaseTimes(true);
     Screen::SetSize(540, 960);
     Random::InitState(7);
     runtime.LoadSceneNow(kAnimalSparringScene);

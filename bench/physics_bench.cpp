@@ -40,6 +40,7 @@ struct Fight {
     Settings::SetFromText("CatSparring.playerEnergy", "1000000000");
     Settings::SetFromText("CatSparring.enemyEnergy", "1000000000");
     runtime.AddSubsystem(physics);
+    runtime.WatchPhaseTimes(true);
     Screen::SetSize(540, 960);  // a portrait phone, as the game is laid out for
     Random::InitState(7);
     runtime.LoadSceneNow(kCatSparringScene);

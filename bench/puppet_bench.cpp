@@ -118,6 +118,7 @@ struct Rig {
   Rig() {
     SceneManager::Register("PuppetBench", [] { BuildAnimal(); });
     runtime.AddSubsystem(physics);
+    runtime.WatchPhaseTimes(true);
     runtime.LoadSceneNow("PuppetBench");
     for (int i = 0; i < 100; ++i)
       runtime.Frame(Time::fixedDeltaTime());

@@ -40,15 +40,48 @@ bool ComponentIndex::Visible(const Component& component, bool includeInactive) {
          (includeInactive || go.activeInHierarchy());
 }
 
+const ComponentIndex::Family* ComponentIndex::FamilyOf(const detail::ComponentType& type) const {
+  Family* family = nullptr;
+  for (Family& f : families_)
+    if (f.type == &type) {
+      family = &f;
+      break;
+    }
+  if (!family) {
+    if (families_.size() == families_.capacity()) return nullptr;
+    family = &families_.emplace_back();
+    family->type = &type;
+  }
+  for (; family->seen < classes_.size() && !family->tooWide; ++family->seen) {
+    if (!classes_[family->seen].type->IsA(type)) continue;
+    if (family->count == family->lists.size())
+      family->tooWide = true;
+    else
+      family->lists[family->count++] = static_cast<std::uint32_t>(family->seen);
+  }
+  return family->tooWide ? nullptr : family;
+}
+
+template <class F>
+void ComponentIndex::ForEachClassOf(const detail::ComponentType& type, F&& each) const {
+  if (const Family* family = FamilyOf(type)) {
+    for (std::uint32_t i = 0; i < family->count; ++i)
+      each(classes_[family->lists[i]]);
+    return;
+  }
+  for (const ClassList& list : classes_)
+    if (list.type->IsA(type)) each(list);
+}
+
 void ComponentIndex::Visit(const detail::ComponentType& type, bool includeInactive, Visitor visit,
                            void* context) const {
   const ClassList* only = nullptr;
   int matching = 0;
-  for (const ClassList& list : classes_)
-    if (!list.entries.empty() && list.type->IsA(type)) {
-      only = &list;
-      ++matching;
-    }
+  ForEachClassOf(type, [&](const ClassList& list) {
+    if (list.entries.empty()) return;
+    only = &list;
+    ++matching;
+  });
   if (matching == 0) return;
   if (matching == 1) {
     for (const Entry& e : only->entries)
@@ -62,9 +95,10 @@ void ComponentIndex::Visit(const detail::ComponentType& type, bool includeInacti
   };
   std::vector<Cursor> cursors;
   cursors.reserve(static_cast<size_t>(matching));
-  for (const ClassList& list : classes_)
-    if (!list.entries.empty() && list.type->IsA(type))
+  ForEachClassOf(type, [&](const ClassList& list) {
+    if (!list.entries.empty())
       cursors.push_back({list.entries.data(), list.entries.data() + list.entries.size()});
+  });
   for (;;) {
     Cursor* first = nullptr;
     for (Cursor& c : cursors)

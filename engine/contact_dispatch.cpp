@@ -19,7 +19,7 @@ void ContactDispatcher::Send(GameObject& target, const Collision& collision, boo
   // Index loop: a handler may add components.
   for (size_t i = 0; i < target.components().size(); ++i) {
     Component* c = target.components()[i].get();
-    if (!c->isActiveAndEnabled() || c->destroyRequested()) continue;
+    if (!c->takesContacts() || !c->isActiveAndEnabled() || c->destroyRequested()) continue;
     if (begins)
       c->OnCollisionEnter(collision);
     else

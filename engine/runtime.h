@@ -1,7 +1,8 @@
 // Runtime: the host side of the component runtime. app/ and test fixtures create one, feed
 // it input and frame times, and step it; the game sees it only through platform/engine.h.
 //
-// A frame is a flat list of named phases (Runtime::Frame), each timed:
+// A frame is a flat list of named phases (Runtime::Frame), each timed while someone reads the
+// times (WatchPhaseTimes):
 //   begin        input snapshot, main-thread queue, focus changes, clocks; subsystems' BeginFrame
 //   start        Start of every active component not yet started
 //   fixed steps  zero or more, each: FixedUpdate, subsystems' BeforePhysicsStep, their
@@ -144,7 +145,12 @@ class Runtime {
   int targetFrameRate() const { return targetFrameRate_; }
 
   /// Seconds spent in each phase of the last frame, for benchmarks and the window's overlay.
+  /// Measured only while watched (all zero otherwise, but the draw phase's): the clock is
+  /// read twice a phase, some twenty times a frame, which a plain headless run does not need.
   const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
+  /// A reader of lastPhaseTimes() starts (true) or stops (false) watching; the phases are
+  /// timed from the next frame on while any reader watches.
+  void WatchPhaseTimes(bool watch) { phaseTimeWatchers_ += watch ? 1 : -1; }
   /// Draws the frame just run (the window loop's renderer and widget painter), timed as the
   /// frame's draw phase.
   template <class F>
@@ -220,6 +226,14 @@ class Runtime {
   XorShift128& random() { return random_; }
 
  private:
+  /// Runs `phase`, timed into `entry` while the phase times are watched.
+  template <class F>
+  void RunPhase(double& entry, F&& phase) {
+    if (phaseTimeWatchers_ > 0)
+      TimePhase(entry, std::forward<F>(phase));
+    else
+      phase();
+  }
   void BeginFrame(double realDt);
   void StartComponents();
   int FixedStepsDue();
@@ -248,7 +262,8 @@ class Runtime {
   void CopyComponents(KeptClone* kept);
   void PerformLoad(const std::string& name);
   void Wake(GameObject& object);
-  /// Puts the set-aside components of `object` back in the list of those to start.
+  /// Puts the set-aside components of `object` back in the list of those to start, and its
+  /// resting updaters back among the updates.
   void Unpark(GameObject& object);
   bool Runs(const Component& c) const;
 
@@ -285,8 +300,13 @@ class Runtime {
   // What the phases walk, each in creation order: the components not started yet (but those
   // on inactive objects, set aside until their object is switched on), and those whose class
   // has its own FixedUpdate or Update. Kept as components are attached, start, are switched
-  // on and off and die; whether one is active and enabled is asked as a list is walked.
+  // on and off and die; whether one is active and enabled is asked as a list is walked. An
+  // updater the walk finds on an inactive object leaves its list (resting) until the object is
+  // switched on again: the screens waiting hidden cost nothing a frame.
   std::vector<Component*> unstarted_, fixedUpdaters_, updaters_;
+  // Where the walk of updaters_ is, so that one put back meanwhile keeps it in its place.
+  static constexpr size_t kNotWalking = static_cast<size_t>(-1);
+  size_t updateCursor_ = kNotWalking;
   std::uint64_t nextComponentSequence_ = 0;
   ComponentIndex componentIndex_;  // the same, by class and scene order
   std::vector<PendingDestroy> pendingDestroys_;
@@ -304,6 +324,7 @@ class Runtime {
   InputFrame input_, nextInput_;
   std::deque<bool> pendingFocus_;
   PhaseTimes phaseTimes_;
+  int phaseTimeWatchers_ = 0;
   ContactDispatcher contactDispatcher_;
   std::uint64_t hierarchyRevision_ = 0;
   std::string activeScene_, requestedScene_;

@@ -14,8 +14,8 @@ void Runtime::Frame(double realDt) {
   const double drawn = phaseTimes_.draw;  // the last frame's drawing, which followed it
   phaseTimes_ = {};
   phaseTimes_.draw = drawn;
-  TimePhase(phaseTimes_.begin, [&] { BeginFrame(realDt); });
-  TimePhase(phaseTimes_.start, [&] { StartComponents(); });
+  RunPhase(phaseTimes_.begin, [&] { BeginFrame(realDt); });
+  RunPhase(phaseTimes_.start, [&] { StartComponents(); });
   lastFixedSteps_ = FixedStepsDue();
   const double stepLength = clock_.fixedDeltaTime;
   for (int step = 0; step < lastFixedSteps_; ++step) {
@@ -24,23 +24,23 @@ void Runtime::Frame(double realDt) {
     clock_.deltaTime = clock_.fixedDeltaTime;
     clock_.fixedTime += stepLength;
     clock_.inFixedStep = true;
-    TimePhase(phaseTimes_.fixedUpdate, [&] { FixedUpdateComponents(); });
-    TimePhase(phaseTimes_.beforePhysics, [&] {
+    RunPhase(phaseTimes_.fixedUpdate, [&] { FixedUpdateComponents(); });
+    RunPhase(phaseTimes_.beforePhysics, [&] {
       for (size_t i = 0; i < subsystems_.size(); ++i)
         subsystems_[i]->BeforePhysicsStep(clock_.fixedDeltaTime);
     });
-    TimePhase(phaseTimes_.physics, [&] { StepPhysics(); });
-    TimePhase(phaseTimes_.contacts, [&] { DispatchContacts(); });
+    RunPhase(phaseTimes_.physics, [&] { StepPhysics(); });
+    RunPhase(phaseTimes_.contacts, [&] { DispatchContacts(); });
     clock_.inFixedStep = false;
     keptPress_ = false;  // read by this step's FixedUpdate and contacts, once
     clock_.deltaTime = frameDelta;
   }
   // A press made while time stands still does not wait for the game to resume.
   if (clock_.timeScale <= 0) keptPress_ = false;
-  TimePhase(phaseTimes_.update, [&] { UpdateComponents(); });
-  TimePhase(phaseTimes_.animation, [&] { Animate(); });
-  TimePhase(phaseTimes_.routines, [&] { routines_.ResumeAll(clock_.frameCount); });
-  TimePhase(phaseTimes_.end, [&] { EndFrame(); });
+  RunPhase(phaseTimes_.update, [&] { UpdateComponents(); });
+  RunPhase(phaseTimes_.animation, [&] { Animate(); });
+  RunPhase(phaseTimes_.routines, [&] { routines_.ResumeAll(clock_.frameCount); });
+  RunPhase(phaseTimes_.end, [&] { EndFrame(); });
   for (RuntimeObserver* o : observers_)
     o->OnFrameTimed();
 }
@@ -97,6 +97,18 @@ void Runtime::StartComponents() {
 void Runtime::Unpark(GameObject& object) {
   for (const auto& owned : object.components_) {
     Component* c = owned.get();
+    if (c->resting_ && !c->destroyRequested_) {
+      c->resting_ = false;
+      const auto at = std::upper_bound(updaters_.begin(), updaters_.end(), c->sequence_,
+                                       [](std::uint64_t sequence, const Component* other) {
+                                         return sequence < other->sequence_;
+                                       });
+      // Put back before the walk's place: the walk goes on from the same component.
+      if (updateCursor_ != kNotWalking &&
+          static_cast<size_t>(at - updaters_.begin()) <= updateCursor_)
+        ++updateCursor_;
+      updaters_.insert(at, c);
+    }
     if (!c->parked_ || c->destroyRequested_) continue;
     c->parked_ = false;
     const auto at = std::upper_bound(
@@ -144,8 +156,21 @@ void Runtime::DispatchContacts() {
 }
 
 void Runtime::UpdateComponents() {
-  for (size_t i = 0; i < updaters_.size(); ++i)
-    if (Runs(*updaters_[i])) updaters_[i]->Update();
+  // By the walk's place: an Update may switch objects on (their resting updaters come back,
+  // and update in this walk when they come after it) or off (they leave when the walk finds
+  // them).
+  for (size_t i = 0; i < updaters_.size();) {
+    Component* c = updaters_[i];
+    if (!c->gameObject_->activeInHierarchy()) {
+      c->resting_ = true;
+      updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    updateCursor_ = i;
+    if (Runs(*c)) c->Update();
+    i = updateCursor_ + 1;
+  }
+  updateCursor_ = kNotWalking;
 }
 
 void Runtime::Animate() {

@@ -18,6 +18,7 @@ void Runtime::OnComponentAttached(Component& component) {
   components_.push_back(&component);
   component.phases_ = component.PhaseCallbacks();
   component.sequence_ = nextComponentSequence_++;
+  component.resting_ = false;  // a kept clone's, made again: in the list from now on
   unstarted_.push_back(&component);
   if (component.phases_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
   if (component.phases_ & Component::kUpdate) updaters_.push_back(&component);
@@ -42,6 +43,17 @@ void Runtime::Wake(GameObject& object) {
 }
 
 void Runtime::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
+  // An object without children (a hit puff's particle, switched on and off by the dozen):
+  // the same steps for it alone, without gathering and ordering a subtree.
+  if (object.transform_.children().empty()) {
+    if (wasActiveInHierarchy) {
+      routines_.StopOwnedBy(object);
+    } else if (object.activeInHierarchy()) {
+      Unpark(object);
+      if (!building_ && !cloning_) Wake(object);
+    }
+    return;
+  }
   // A list of its own per nesting level (an Awake of this walk may switch another object
   // on), kept for the next change, so that switching objects on and off allocates nothing.
   if (walkLists_.size() <= walkDepth_) walkLists_.emplace_back();

@@ -103,10 +103,15 @@ const std::vector<UiSystem::Item>& UiSystem::Collect() const {
 }
 
 Selectable* UiSystem::ControlAt(Vec2 point, bool greyedToo) const {
-  const std::vector<Item>& items = Collect();
+  return ControlAmong(Collect(), point, greyedToo);
+}
+
+Selectable* UiSystem::ControlAmong(const std::vector<Item>& items, Vec2 point, bool greyedToo) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    // The rectangle first: of the screen's many widgets, a point lies on few.
+    if (!it->rect.Contains(point)) continue;
     auto* control = dynamic_cast<Selectable*>(it->widget);
-    if (!control || !it->rect.Contains(point)) continue;
+    if (!control) continue;
     // A greyed-out button is still a button under the finger; a bar that only shows a value
     // lets presses through.
     if (control->interactable || (greyedToo && dynamic_cast<Button*>(control))) return control;
@@ -227,9 +232,10 @@ Vec3 EventSystem::EmptySpot() {
                                     {0.7f, 0.7f}, {0.3f, 0.7f}, {0.7f, 0.3f}};
   const auto width = static_cast<float>(Screen::width());
   const auto height = static_cast<float>(Screen::height());
+  const std::vector<UiSystem::Item>& items = UiSystem::Instance().Collect();
   for (const Vec2& spot : kSpots) {
     const Vec3 at{width * spot.x, height * spot.y, 0};
-    if (!ControlAt(at)) return at;
+    if (!UiSystem::ControlAmong(items, Point(at), /*greyedToo=*/false)) return at;
   }
   return {width * 0.5f, height * 0.5f, 0};
 }

@@ -37,6 +37,9 @@ class UiSystem final : public Subsystem {
   /// The topmost control under `point` that takes presses; with `greyedToo` also a button
   /// that is greyed out.
   Selectable* ControlAt(Vec2 point, bool greyedToo = false) const;
+  /// The same among `items`, widgets Collect gave: several points asked in a row, with no
+  /// game code between them, share one collection.
+  static Selectable* ControlAmong(const std::vector<Item>& items, Vec2 point, bool greyedToo);
   Selectable* selected() const { return selected_.get(); }
   bool Click(std::string_view objectName);
   /// Presses `control` as Click does, if it still takes presses.

@@ -4,7 +4,10 @@
 // shown meanwhile (the pause screen, one a control opened): a decided stage always settles.
 #include "screens/ui_manager.h"
 
+#include <array>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "economy/reward_time.h"
 #include "economy/shop.h"
@@ -29,8 +32,14 @@ constexpr float kResultStepSeconds = 1.5f;
 /// How long the free gold stays taken, real seconds.
 constexpr double kFreeCoinSeconds = 150;
 
+// Written every frame: the number is formatted in place and the text touched only when it
+// shows another.
 void SetText(Text* widget, int value) {
-  if (widget) widget->text = std::to_string(value);
+  if (!widget) return;
+  std::array<char, 16> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  const std::string_view shown(digits.data(), static_cast<size_t>(end - digits.data()));
+  if (widget->text != shown) widget->text.assign(shown);
 }
 }  // namespace
 

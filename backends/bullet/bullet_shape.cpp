@@ -169,12 +169,25 @@ bool BulletShape::TakeTriangles(const Mesh& mesh, Vec3 scale, btVector3& lo, btV
   return true;
 }
 
-bool BulletShape::StaticTreeKept(const MeshCollider& collider) {
+std::unique_ptr<BulletShape> BulletShape::TakeStaticMesh(const MeshCollider& collider) {
   const Mesh* mesh = collider.sharedMesh().get();
-  BulletShape probe;
-  btVector3 lo, hi;
-  return !mesh || !probe.TakeTriangles(*mesh, Abs(collider.transform().lossyScale()), lo, hi) ||
-         MeshTreeCache::Holds(probe.vertices_, probe.indices_, lo, hi);
+  if (!mesh || mesh->vertices().empty()) return nullptr;
+  std::unique_ptr<BulletShape> result(new BulletShape);
+  BulletShape& s = *result;
+  if (!s.TakeTriangles(*mesh, Abs(collider.transform().lossyScale()), s.treeMin_, s.treeMax_))
+    return nullptr;
+  s.builtFrom_ = mesh;
+  s.builtLayout_ = mesh->layoutRevision();
+  return result;
+}
+
+bool BulletShape::TreeKept() const {
+  return MeshTreeCache::Holds(vertices_, indices_, treeMin_, treeMax_);
+}
+
+void BulletShape::BuildStaticMesh() {
+  const btVector3 lo = treeMin_, hi = treeMax_;
+  root_ = BuildTriangleMesh(lo, hi);
 }
 
 btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
@@ -182,6 +195,10 @@ btCollisionShape* BulletShape::MakeTriangleMesh(const Mesh& mesh, Vec3 scale) {
   if (!TakeTriangles(mesh, scale, lo, hi)) return nullptr;
   builtFrom_ = &mesh;
   builtLayout_ = mesh.layoutRevision();
+  return BuildTriangleMesh(lo, hi);
+}
+
+btCollisionShape* BulletShape::BuildTriangleMesh(const btVector3& lo, const btVector3& hi) {
   triangles_ = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(indices_.size() / 3), indices_.data(), 3 * static_cast<int>(sizeof(int)),
       static_cast<int>(vertices_.size() / 3), vertices_.data(),

@@ -52,9 +52,16 @@ class BulletShape {
                                               const Transform& bodyTransform);
   /// The shape of a static collider; `pose` receives the world pose its object must have.
   static std::unique_ptr<BulletShape> ForStatic(const Collider& collider, btTransform& pose);
-  /// Whether the tree of a static mesh collider's shape was built before in this process
-  /// (or it has none), so that building the shape copies a tree rather than building one.
-  static bool StaticTreeKept(const MeshCollider& collider);
+  /// The first half of ForStatic for a static mesh collider: a copy of the mesh's triangles
+  /// at the collider's scale. Nothing of the collider or its mesh is read after it, so the
+  /// second half, BuildStaticMesh, may run on another thread. Null for a mesh without
+  /// triangles.
+  static std::unique_ptr<BulletShape> TakeStaticMesh(const MeshCollider& collider);
+  /// Whether the tree of a taken mesh was built before in this process, so that building
+  /// the shape only copies it.
+  bool TreeKept() const;
+  /// Builds a taken mesh's Bullet shape and tree: the same shape ForStatic gives.
+  void BuildStaticMesh();
   /// The world pose a static collider's object must have for its shape.
   static btTransform StaticPose(const Collider& collider);
 
@@ -83,6 +90,8 @@ class BulletShape {
   /// One collider's own shape (scale applied), owned by this object.
   btCollisionShape* Make(const Collider& collider, bool moving);
   btCollisionShape* MakeTriangleMesh(const Mesh& mesh, Vec3 scale);
+  /// The mesh shape over the triangles taken, its tree quantised over `lo`..`hi`.
+  btCollisionShape* BuildTriangleMesh(const btVector3& lo, const btVector3& hi);
   /// Fills the triangle arrays from `mesh` at `scale`, and the box the tree is quantised
   /// over; false for a mesh with no triangle.
   bool TakeTriangles(const Mesh& mesh, Vec3 scale, btVector3& lo, btVector3& hi);

@@ -137,13 +137,15 @@ void BulletWorld::MoveLiveComponentsTo(BulletWorld& next) {
     AddDeferred(add, next);
 }
 
-void BulletWorld::PrepareStaticShapes() {
-  if (!locked_) components_.PrepareStaticMeshes();
+void BulletWorld::PrepareStaticShapes(StaticMeshBuilds::Place place) {
+  if (!locked_) components_.PrepareStaticMeshes(place);
 }
 
 // ---------------------------------------------------------------- step
 
 void BulletWorld::Sync(SyncPurpose purpose) {
+  // The static meshes built ahead since the load join their colliders before anything else.
+  components_.TakePreparedMeshes();
   // Components die only in the runtime's destroys, and each of those moves the hierarchy's
   // revision on: the records are searched for dead components only then, or always when no
   // runtime is there to tell.

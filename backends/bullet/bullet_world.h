@@ -49,9 +49,10 @@ class BulletWorld final : public IPhysicsWorld {
   /// Hands every live component over to `next`, in the order they came (objects kept
   /// across a scene load keep their physics).
   void MoveLiveComponentsTo(BulletWorld& next);
-  /// A scene has loaded: the shapes of its static meshes are built now rather than in the
-  /// first step.
-  void PrepareStaticShapes();
+  /// A scene has loaded: the shapes of its static meshes are built from now on, on a worker
+  /// thread when a second core is free, rather than in the first step; the first sync (a
+  /// step or a query) takes them, waiting for them if it must.
+  void PrepareStaticShapes(StaticMeshBuilds::Place place = StaticMeshBuilds::Place::Aside);
 
   void Add(Rigidbody& body) override;
   void Add(Collider& collider) override;

@@ -2,6 +2,7 @@
 #include "backends/bullet/component_sync.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "backends/bullet/physics_access.h"
@@ -137,20 +138,37 @@ const Mesh* MeshOf(const Collider& c) {
 }
 }  // namespace
 
-void ComponentSync::PrepareStaticMeshes() {
+void ComponentSync::PrepareStaticMeshes(StaticMeshBuilds::Place place) {
+  TakePreparedMeshes();
+  std::vector<std::unique_ptr<BulletShape>> shapes;
+  std::vector<ColliderRecord*> records;
   for (auto& recPtr : records_.colliders) {
     ColliderRecord& rec = *recPtr;
     const Collider* c = rec.collider.get();
     if (rec.removed || !c || rec.object || rec.prepared) continue;
     const Mesh* mesh = MeshOf(*c);
     if (!mesh || !c->isActiveAndEnabled() || c->attachedRigidbody()) continue;
+    std::unique_ptr<BulletShape> shape =
+        BulletShape::TakeStaticMesh(static_cast<const MeshCollider&>(*c));
     // A tree kept from an earlier load is only copied: that is left to the first step.
-    if (BulletShape::StaticTreeKept(static_cast<const MeshCollider&>(*c))) continue;
-    btTransform pose;
-    rec.prepared = BulletShape::ForStatic(*c, pose);
+    if (!shape || shape->TreeKept()) continue;
     rec.preparedKey = ShapeKey::Of(*c);
     rec.preparedRevision = mesh->revision();
+    shapes.push_back(std::move(shape));
+    records.push_back(&rec);
   }
+  preparing_.Start(std::move(shapes), place);
+  preparingFor_ = std::move(records);
+}
+
+void ComponentSync::TakePreparedMeshes() {
+  if (!preparing_.pending()) return;
+  const std::vector<ColliderRecord*> records = std::exchange(preparingFor_, {});
+  std::vector<std::unique_ptr<BulletShape>> shapes = preparing_.Finish();
+  // Records are let go or given to other colliders only by Purge and RemoveAll, which take
+  // the shapes first: each record is still the one its shape was taken for.
+  for (size_t i = 0; i < shapes.size(); ++i)
+    records[i]->prepared = std::move(shapes[i]);
 }
 
 void ComponentSync::PlaceStatic(ColliderRecord& rec, bool rebuild) {
@@ -435,6 +453,7 @@ void ComponentSync::WriteBack() {
 // ---------------------------------------------------------------- removal
 
 void ComponentSync::Purge() {
+  TakePreparedMeshes();
   for (auto& c : records_.colliders) {
     const bool ownerGone = c->body && c->body->removed;
     if (c->removed || ownerGone) {
@@ -463,6 +482,7 @@ void ComponentSync::Purge() {
 }
 
 void ComponentSync::RemoveAll() {
+  TakePreparedMeshes();
   for (auto& c : records_.colliders)
     if (c->object) world_.removeCollisionObject(c->object.get());
   for (auto& b : records_.bodies)

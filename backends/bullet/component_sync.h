@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/bullet/collision_matrix.h"
+#include "backends/bullet/static_mesh_builds.h"
 #include "backends/bullet/world_records.h"
 
 namespace paw {
@@ -37,8 +38,12 @@ class ComponentSync {
   void WriteBack();
   /// Builds ahead the shapes of the static mesh colliders not yet placed whose trees this
   /// process has not built before (a scene has just loaded), for their first placement to
-  /// take: the first step builds no tree.
-  void PrepareStaticMeshes();
+  /// take: the first step builds no tree. They are built in `place`, from copies of the
+  /// meshes taken now; TakePreparedMeshes hands them to their colliders.
+  void PrepareStaticMeshes(StaticMeshBuilds::Place place = StaticMeshBuilds::Place::Aside);
+  /// Waits for the shapes PrepareStaticMeshes started, if any are still out, and hands
+  /// them to their colliders. Done before anything reads or changes the colliders' records.
+  void TakePreparedMeshes();
   /// Takes removed colliders and bodies out of Bullet and sets their records aside for the
   /// ones that come next.
   void Purge();
@@ -62,6 +67,9 @@ class ComponentSync {
   const CollisionMatrix& matrix_;
   // The colliders of a body whose shape is built, kept from build to build.
   std::vector<Collider*> colliderList_;
+  // Static mesh shapes being built ahead, and the record each one is for, in order.
+  StaticMeshBuilds preparing_;
+  std::vector<ColliderRecord*> preparingFor_;
 };
 
 }  // namespace paw

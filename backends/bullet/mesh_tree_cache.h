@@ -22,6 +22,8 @@ class MeshTreeCache {
   /// Whether a tree over these arrays and box is kept, for TreeFor to copy.
   static bool Holds(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
                     const btVector3& lo, const btVector3& hi);
+  /// Lets go of every kept tree: the next shape of each mesh builds its tree again.
+  static void Forget();
 };
 
 }  // namespace paw

@@ -132,6 +132,7 @@ void SimNotifications::Load() {
     channels_ = std::move(channels);
     scheduled_ = std::move(scheduled);
     nextId_ = nextId;
+    onDisk_ = *text;
     return;
   } catch (const std::exception& e) {
     reason = e.what();
@@ -221,13 +222,19 @@ void SimNotifications::WriteNow() {
     file["channels"].push_back(ChannelJson(c));
   for (const Scheduled& n : scheduled_)
     file["scheduled"].push_back(ScheduledJson(n));
+  std::string text = file.dump(2) + "\n";
+  // A change that leaves the schedule as the file holds it (the game registers its channel
+  // and cancels what is due at every start) costs no write and no wait for the disk.
+  if (onDisk_ == text) return;
+  onDisk_.reset();
   std::filesystem::path temporary = options_.file;
   temporary += ".tmp";
-  const bool written = data_file::WriteNew(temporary, file.dump(2) + "\n",
-                                           data_file::ModeIn(options_.file.parent_path())) &&
-                       std::rename(temporary.c_str(), options_.file.c_str()) == 0;
+  const bool written =
+      data_file::WriteNew(temporary, text, data_file::ModeIn(options_.file.parent_path())) &&
+      std::rename(temporary.c_str(), options_.file.c_str()) == 0;
   if (written) {
     writeFailed_ = false;
+    onDisk_ = std::move(text);
     return;
   }
   const int error = errno;

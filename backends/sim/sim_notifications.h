@@ -1,14 +1,15 @@
 // SimNotifications: the desktop's local notification centre. Channels and scheduled
 // notifications are kept in one JSON file (<data>/notifications.json) that is rewritten
-// whole after every change, through a temporary file and a rename, so a crash leaves either
-// the old schedule or the new one, never half of one. A file that cannot be read as a
-// schedule is moved aside (kept, never deleted) and replaced by an empty one.
+// whole after every change that alters it, through a temporary file and a rename, so a
+// crash leaves either the old schedule or the new one, never half of one. A file that cannot be
+// read as a schedule is moved aside (kept, never deleted) and replaced by an empty one.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ class SimNotifications final : public INotifications {
   std::vector<Scheduled> scheduled_;
   int nextId_ = 1;
   std::filesystem::path damaged_;
+  /// What the file holds, as read or last written; unknown after a failed write.
+  std::optional<std::string> onDisk_;
   bool writeFailed_ = false;
   int batchDepth_ = 0;
   bool unwritten_ = false;

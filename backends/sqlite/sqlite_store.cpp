@@ -64,8 +64,14 @@ bool SqliteStore::HasKey(std::string_view key) const {
 }
 
 std::int32_t SqliteStore::GetInt(std::string_view key) const {
+  for (const RecentRead& read : recentReads_)
+    if (read.text == key.data() && read.size == key.size() && read.entry->first == key)
+      return read.entry->second;
   const auto found = values_.find(key);
-  return found == values_.end() ? 0 : found->second;
+  if (found == values_.end()) return 0;
+  recentReads_[nextRecentRead_] = {key.data(), key.size(), found};
+  nextRecentRead_ = (nextRecentRead_ + 1) % recentReads_.size();
+  return found->second;
 }
 
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
@@ -190,6 +196,7 @@ SqliteStore::Statement SqliteStore::Prepare(std::string_view sql) const {
 }
 
 void SqliteStore::Open() {
+  recentReads_ = {};
   try {
     OpenChecked();
   } catch (const DamagedSaveError& damage) {

@@ -4,6 +4,7 @@
 // or missing.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -145,6 +146,17 @@ class SqliteStore final : public IStore {
   std::filesystem::path path_;
   Options options_;
   SaveValues values_;
+  // The last keys read, known by where their text lives (the game reads its keys from the
+  // same constants every frame), each with its entry: a read asked again compares the text
+  // instead of searching. Entries are never removed once the store is open, so these stay
+  // valid; the opening starts them afresh.
+  struct RecentRead {
+    const char* text = nullptr;
+    std::size_t size = 0;
+    SaveValues::const_iterator entry;
+  };
+  mutable std::array<RecentRead, 4> recentReads_{};
+  mutable std::size_t nextRecentRead_ = 0;
   std::set<std::string, std::less<>> pending_;
   bool savedSinceBackup_ = false;
   std::int64_t generation_ = 0;

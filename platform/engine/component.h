@@ -115,9 +115,13 @@ class Component : public Object {
 
   /// The frame's per-component moments a class has its own code for, as bits: the runtime
   /// walks only the components that take part in a phase.
-  enum PhaseCallback : unsigned { kFixedUpdate = 1, kUpdate = 2, kEveryPhase = 3 };
+  /// kContacts: OnCollisionEnter or OnCollisionStay.
+  enum PhaseCallback : unsigned { kFixedUpdate = 1, kUpdate = 2, kContacts = 4, kEveryPhase = 7 };
   /// Those of this object's class; every one unless the class says otherwise.
   virtual unsigned PhaseCallbacks() const { return kEveryPhase; }
+  /// Whether the class has code for the contact moments: the others are passed over when a
+  /// step's contacts are handed out.
+  bool takesContacts() const { return (phases_ & kContacts) != 0; }
 
  protected:
   /// For AssignFrom only: the copy's own object, identity and moments stay.
@@ -136,6 +140,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool parked_ = false;  // not started, set aside while its object is inactive
   bool started_ = false;
+  bool resting_ = false;  // out of the updates' list while its object is inactive
 };
 
 /// A class the look-ups by type can ask for: Component itself, a Behaviour, or a family base.
@@ -204,6 +209,10 @@ class Behaviour : public ComponentFamily<Self, Base> {
       phases |= Component::kFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&Self::Update), void (Component::*)()>)
       phases |= Component::kUpdate;
+    using ContactMoment = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&Self::OnCollisionEnter), ContactMoment> ||
+                  !std::is_same_v<decltype(&Self::OnCollisionStay), ContactMoment>)
+      phases |= Component::kContacts;
     return phases;
   }
 };

@@ -399,18 +399,32 @@ TEST_F(PawstrikeTest, AWindowRunWithoutADisplayExitsTwoSayingSo) {
   EXPECT_EQ(run.err.find("no display"), std::string::npos) << run.err;
 }
 
-// SDL (and the sound, video and input libraries it brings) is loaded when the game first
-// calls into it: a headless run never loads it, a window run does. The loader's own report
-// of the files it opens tells.
-TEST_F(PawstrikeTest, OnlyAWindowRunLoadsSdl) {
+// SDL (and the sound, video and input libraries it brings) and libepoxy (the GL entry points)
+// are loaded when the game first calls into them: a headless run loads neither, a window run
+// loads SDL as it opens and libepoxy as it draws. The loader's own report of the files it
+// opens tells.
+TEST_F(PawstrikeTest, OnlyAWindowRunLoadsSdlAndEpoxy) {
   RunResult run = Run({"--headless", "--frames", "1", "--data-dir", "D"}, "env LD_DEBUG=files");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("libsqlite3"), std::string::npos) << "the loader reports: " << run.err;
-  EXPECT_EQ(run.err.find("libSDL2"), std::string::npos) << run.err;
+  for (const char* library : {"libSDL2", "libepoxy"})
+    EXPECT_EQ(run.err.find(library), std::string::npos) << library << ": " << run.err;
 
-  run = Run({"--frames", "2", "--data-dir", "D"},
-            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy LD_DEBUG=files");
-  EXPECT_NE(run.err.find("libSDL2"), std::string::npos) << run.err;
+  struct WindowCase {
+    const char* name;
+    const char* environment;
+    const char* library;
+  };
+  const WindowCase windows[] = {
+      {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy LD_DEBUG=files",
+       "libSDL2"},
+      {"a window that draws", "env LD_DEBUG=files", "libepoxy"},
+  };
+  for (const WindowCase& w : windows) {
+    SCOPED_TRACE(w.name);
+    run = Run({"--frames", "2", "--data-dir", "D"}, w.environment);
+    EXPECT_NE(run.err.find(w.library), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(PawstrikeTest, ATraceThatCannotBeWrittenIsReportedAndFailsTheRun) {

@@ -143,21 +143,44 @@ TEST_F(FrameOrder, SubsystemSlotsRunInTheirOrderAroundTheMoments) {
   scene.runtime().RemoveSubsystem(slots);
 }
 
-TEST_F(FrameOrder, PhaseTimesCoverTheFrame) {
+struct WatchCase {
+  const char* name;
+  std::vector<bool> watches;  // WatchPhaseTimes calls, in order
+  bool timed;
+};
+
+class PhaseTimesWatched : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(PhaseTimesWatched, ThePhasesAreTimedWhileAnyReaderWatches) {
+  SceneFixture scene;
+  MomentLog log;
   SlotRecorder slots(log);
   scene.runtime().AddSubsystem(slots);
   scene.Spawn<RecordingComponent>("A", log);
   scene.SetFrameDelta(0.04);
+  for (bool watch : GetParam().watches)
+    scene.runtime().WatchPhaseTimes(watch);
   scene.Step();
   const PhaseTimes& t = scene.runtime().lastPhaseTimes();
   for (double entry : {t.begin, t.start, t.fixedUpdate, t.beforePhysics, t.physics, t.contacts,
-                       t.update, t.animation, t.routines, t.end})
-    EXPECT_GT(entry, 0) << "every phase that ran is timed";
+                       t.update, t.animation, t.routines, t.end}) {
+    if (GetParam().timed)
+      EXPECT_GT(entry, 0) << "every phase that ran is timed";
+    else
+      EXPECT_EQ(entry, 0) << "nobody reads the times";
+  }
   EXPECT_EQ(t.draw, 0) << "nothing was drawn";
   scene.runtime().Draw([] {});
-  EXPECT_GT(scene.runtime().lastPhaseTimes().draw, 0);
+  EXPECT_GT(scene.runtime().lastPhaseTimes().draw, 0) << "the window's drawing is always timed";
   scene.runtime().RemoveSubsystem(slots);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, PhaseTimesWatched,
+                         ::testing::Values(WatchCase{"Nobody", {}, false},
+                                           WatchCase{"OneReader", {true}, true},
+                                           WatchCase{"OneOfTwoLeft", {true, true, false}, true},
+                                           WatchCase{"TheOnlyOneLeft", {true, false}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameOrder, FocusReachesOnlyActiveComponents) {
   auto& shown = scene.Spawn<RecordingComponent>("Shown", log);

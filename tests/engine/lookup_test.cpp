@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -123,6 +124,44 @@ TEST_F(LookupByType, ParentAndChildrenQueriesMatchDerivedClasses) {
   EXPECT_EQ(Found(b.GetComponentsInChildren<Component>()), Made({2, 3, 4}));
   EXPECT_EQ(b.GetComponentInChildren<Round>(), made[3]);
   EXPECT_EQ(c.GetComponent<Shape>(), made[3]);
+}
+
+// Eight more kinds of shape: more classes in one family than a look-up keeps by heart.
+template <int N>
+class Facet : public Behaviour<Facet<N>, Shape> {};
+
+template <int... N>
+void AddFacets(GameObject& object, std::vector<const Component*>& shapes,
+               std::integer_sequence<int, N...>) {
+  (shapes.push_back(&object.AddComponent<Facet<N>>()), ...);
+}
+
+TEST(LookupAsClassesJoin, AQueryAskedBeforeFindsTheClassesThatJoinedSince) {
+  SceneFixture scene;
+  std::vector<const Component*> shapes, rounds, balls;
+  const auto expectAll = [&](const char* when) {
+    EXPECT_EQ(Found(FindObjectsOfType<Shape>()), shapes) << when;
+    EXPECT_EQ(Found(FindObjectsOfType<Round>()), rounds) << when;
+    EXPECT_EQ(Found(FindObjectsOfType<Ball>()), balls) << when;
+  };
+  GameObject& a = GameObject::Create("A");
+  expectAll("no shape yet");
+  shapes.push_back(&a.AddComponent<Box>());
+  expectAll("a box");
+  const Component* ball = &a.AddComponent<Ball>();
+  shapes.push_back(ball);
+  rounds.push_back(ball);
+  balls.push_back(ball);
+  expectAll("a ball");
+  AddFacets(a, shapes, std::make_integer_sequence<int, 8>{});
+  expectAll("twelve kinds of shape");
+  GameObject& b = GameObject::Create("B");
+  const Component* heavy = &b.AddComponent<HeavyBall>();
+  const Component* disc = &b.AddComponent<Disc>();
+  shapes.insert(shapes.end(), {heavy, disc});
+  rounds.insert(rounds.end(), {heavy, disc});
+  balls.push_back(heavy);
+  expectAll("a heavy ball and a disc, classes new to the scene");
 }
 
 }  // namespace

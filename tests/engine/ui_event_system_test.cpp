@@ -91,6 +91,32 @@ TEST_F(UiEvents, HitTestingFindsTheTopmostInteractableControl) {
   EXPECT_EQ(EventSystem::ControlAt({100, 900, 0}), nullptr);
 }
 
+// The empty spot a tap on the scene may use: the first of its spots (the centre first) with
+// no control that takes presses over it.
+TEST_F(UiEvents, TheEmptySpotIsTheFirstSpotNoControlCovers) {
+  struct Case {
+    const char* what;
+    void (*change)(Selectable& play);
+    Vec3 expected;
+  };
+  const Case cases[] = {
+      {"the play button over the centre", [](Selectable&) {}, {270, 384, 0}},
+      {"the play button greyed out", [](Selectable& p) { p.interactable = false; }, {270, 480, 0}},
+      {"the play button hidden",
+       [](Selectable& p) { p.gameObject().SetActive(false); },
+       {270, 480, 0}},
+  };
+  for (const Case& c : cases) {
+    play->interactable = true;
+    play->gameObject().SetActive(true);
+    c.change(*play);
+    const Vec3 spot = EventSystem::EmptySpot();
+    EXPECT_EQ(spot.x, c.expected.x) << c.what;
+    EXPECT_EQ(spot.y, c.expected.y) << c.what;
+    EXPECT_EQ(EventSystem::ControlAt(spot), nullptr) << c.what;
+  }
+}
+
 TEST_F(UiEvents, APressOnAControlHoldsTheSelectionAndIsNoTap) {
   const Vec3 on{270, 480, 0};
   Pointer(true, true, false, on);
@@ -188,6 +214,34 @@ TEST_F(UiEvents, ClickByNamePressesTheControlOfThatObject) {
   EXPECT_EQ(reader->taps, 0);
   ASSERT_EQ(scene.errors().size(), 1u);
   EXPECT_NE(scene.errors()[0].find("Missing"), std::string::npos);
+}
+
+// A canvas under another is collected in its own turn only, and an object's widgets take its
+// rectangle wherever it stands among its components.
+TEST_F(UiEvents, ANestedCanvasIsCollectedOnceAndWidgetsTakeTheirObjectsRectangle) {
+  Canvas& first = *GameObject::Find("Canvas")->GetComponent<Canvas>();
+  GameObject& nested = GameObject::Create("Nested", &first.transform());
+  auto& inner = nested.AddComponent<Button>();      // before its canvas and its rectangle
+  nested.AddComponent<Canvas>().sortingOrder = -1;  // under the others: the whole screen
+  GameObject& late = GameObject::Create("Late", &first.transform());
+  auto& lateButton = late.AddComponent<Button>();
+  late.AddComponent<RectTransform>().Place({0, 0}, {450, 700}, {60, 60}).pivot = {0.5f, 0.5f};
+
+  int innerSeen = 0, lateSeen = 0;
+  Rect lateRect{};
+  for (const UiSystem::Item& item : UiSystem::Instance().Collect()) {
+    innerSeen += item.widget == &inner;
+    if (item.widget == &lateButton) {
+      ++lateSeen;
+      lateRect = item.rect;
+    }
+  }
+  EXPECT_EQ(innerSeen, 1) << "in the nested canvas's turn only";
+  EXPECT_EQ(lateSeen, 1);
+  EXPECT_FLOAT_EQ(lateRect.x, 420);
+  EXPECT_FLOAT_EQ(lateRect.y, 670);
+  EXPECT_FLOAT_EQ(lateRect.width, 60);
+  EXPECT_EQ(EventSystem::ControlAt({450, 700, 0}), &lateButton);
 }
 
 TEST(UiSystemHook, ItRunsOnlyWhileACanvasExists) {

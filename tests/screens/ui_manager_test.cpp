@@ -49,6 +49,29 @@ TEST(UIManagerTest, EveryFrameRefreshesScoreBestScoreGoldAndLevelProgress) {
   EXPECT_EQ(scene.TextOf("BestScore"), "9");
   EXPECT_EQ(scene.TextOf("Coins"), "33");
   EXPECT_FLOAT_EQ(scene.Object("LevelSlider").GetComponent<Slider>()->value(), 0.4f);
+
+  // Frame after frame the texts follow the numbers, whether they stay, shrink, grow in
+  // length or go to either end of their range.
+  struct Shown {
+    int score, best, gold;
+    const char *scoreText, *bestText, *goldText;
+  };
+  const Shown frames[] = {
+      {4, 9, 33, "4", "9", "33"},
+      {4, 9, 33, "4", "9", "33"},
+      {12, 10, 3, "12", "10", "3"},
+      {-7, 2147483647, -2147483647 - 1, "-7", "2147483647", "-2147483648"},
+      {0, 0, 0, "0", "0", "0"},
+  };
+  for (const Shown& f : frames) {
+    scene.game().score = f.score;
+    scene.store().SetInt("BestScore", f.best);
+    scene.store().SetInt("Gold", f.gold);
+    scene.fixture.Step();
+    EXPECT_EQ(scene.TextOf("Score"), f.scoreText);
+    EXPECT_EQ(scene.TextOf("BestScore"), f.bestText);
+    EXPECT_EQ(scene.TextOf("Coins"), f.goldText);
+  }
 }
 
 struct ResultCase {

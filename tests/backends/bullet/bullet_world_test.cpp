@@ -422,6 +422,51 @@ TEST_F(BulletWorldTest, StaticMeshBuiltAtTheLoadFollowsChangesBeforeTheFirstStep
   }
 }
 
+// A scene of one static mesh ground, a plane `size` wide at `height`.
+void LoadGround(SceneFixture& test, const std::string& scene, float size, float height) {
+  test.LoadScene(scene, [size, height] {
+    GameObject& ground = GameObject::Create("Ground");
+    ground.transform().localPosition = {0, height, 0};
+    ground.AddComponent<MeshCollider>().SetSharedMesh(MeshBuilder::Plane(size, 24));
+  });
+}
+
+// The shapes of new static meshes are built on a worker thread from the load on; whatever
+// first needs them (a step, a ray, the next load, which ends the world) waits for them. Each
+// case has grounds of sizes of its own, new to the process, so that their trees are built
+// rather than copied.
+TEST_F(BulletWorldTest, StaticMeshesBuiltAsideAreWaitedForWhereFirstNeeded) {
+  struct Case {
+    const char* name;
+    float groundSize;
+    // What comes first after the load; gives the height a ball dropped then rests at.
+    float (*first)(SceneFixture&, float groundSize);
+  };
+  const Case cases[] = {
+      {"a step", 11.125f, [](SceneFixture&, float) { return 0.5f; }},
+      {"a ray", 11.375f,
+       [](SceneFixture&, float) {
+         RaycastHit hit;
+         EXPECT_TRUE(Physics::Raycast(Vec3{1, 5, 1}, -Vec3::up(), hit));
+         EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+         return 0.5f;
+       }},
+      {"the next load", 11.625f,
+       [](SceneFixture& test, float size) {
+         LoadGround(test, "Aside: higher ground", size + 0.0625f, 1.0f);
+         return 1.5f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadGround(*this, std::string("Aside: ") + c.name, c.groundSize, 0.0f);
+    const float restsAt = c.first(*this, c.groundSize);
+    GameObject& ball = SpawnSphere("Ball", {0, 3, 0}, 0.5f);
+    Simulate(1.5f);
+    EXPECT_NEAR(ball.transform().position().y, restsAt, 0.03f);
+  }
+}
+
 TEST_F(BulletWorldTest, MeshColliderOnAMovingBodyActsAsItsHull) {
   SpawnFloor();
   GameObject& block = GameObject::Create("Block");

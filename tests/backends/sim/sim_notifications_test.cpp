@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -103,6 +105,45 @@ TEST_F(SimNotificationsTest, TheChangesOfOneBatchAreWrittenOnceAtItsEnd) {
   const nlohmann::json file = nlohmann::json::parse(FileText());
   ASSERT_EQ(file.at("scheduled").size(), 50u);
   EXPECT_EQ(file["scheduled"][49]["title"], "Rung 50");
+}
+
+// The file is replaced (a new one renamed over it) exactly when what it holds changes: the
+// game registers its channel and cancels everything at each start, which should not wait
+// for the disk twice when nothing was scheduled.
+TEST_F(SimNotificationsTest, TheFileIsRewrittenOnlyWhenTheScheduleChanges) {
+  {
+    SimNotifications first = Open();
+    first.RegisterChannel(Channel());
+    first.CancelAllNotifications();
+  }
+  const auto fileId = [this] {
+    struct stat info {};
+    EXPECT_EQ(::stat(File().c_str(), &info), 0);
+    return info.st_ino;
+  };
+  struct Step {
+    const char* name;
+    void (*change)(SimNotifications&);
+    bool rewrites;
+  };
+  const Step steps[] = {
+      {"the same channel again", [](SimNotifications& c) { c.RegisterChannel(Channel()); }, false},
+      {"nothing to cancel", [](SimNotifications& c) { c.CancelAllNotifications(); }, false},
+      {"a notification",
+       [](SimNotifications& c) { c.SendNotification(Reminder("Hi", 60), "Lorvatek"); }, true},
+      {"it cancelled", [](SimNotifications& c) { c.CancelAllNotifications(); }, true},
+      {"a second channel", [](SimNotifications& c) { c.RegisterChannel(Channel("Other")); }, true},
+  };
+  SimNotifications centre = Open();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const auto before = fileId();
+    step.change(centre);
+    EXPECT_EQ(fileId() != before, step.rewrites);
+  }
+  SimNotifications again = Open();
+  EXPECT_EQ(again.channels().size(), 2u);
+  EXPECT_TRUE(again.scheduled().empty());
 }
 
 TEST_F(SimNotificationsTest, ARegisteredChannelIsUpdatedNotRepeated) {

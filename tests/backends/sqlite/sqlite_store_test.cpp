@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -176,6 +177,32 @@ TEST_F(SqliteStoreTest, ValuesSurviveARestart) {
   Connection tool(file());
   EXPECT_EQ(tool.Text("PRAGMA journal_mode"), "wal");
   EXPECT_EQ(tool.Text("SELECT value FROM prefs WHERE key = 'Gold'"), "-250");
+}
+
+// Reads asked again and again, as a frame asks them, through one buffer whose text changes
+// and through constants: each reads its own key's value as it stands.
+TEST_F(SqliteStoreTest, RepeatedReadsSeeTheirOwnKeyAsItStands) {
+  SqliteStore store(file());
+  const char* const keys[] = {"Gold", "Level", "Best", "Gems", "Days", "Wins"};
+  for (int i = 0; i < 6; ++i)
+    store.SetInt(keys[i], i + 1);
+  char buffer[8] = {};
+  const auto through = [&](const char* key) {
+    std::snprintf(buffer, sizeof buffer, "%s", key);
+    return store.GetInt(std::string_view(buffer));
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(store.GetInt(keys[i]), i + 1 + round * 10) << keys[i];
+      EXPECT_EQ(through(keys[i]), i + 1 + round * 10) << keys[i] << " through one buffer";
+      EXPECT_EQ(through("Nobody"), 0) << "a missing key in the same buffer";
+    }
+    for (int i = 0; i < 6; ++i)
+      store.SetInt(keys[i], i + 1 + (round + 1) * 10);
+  }
+  EXPECT_EQ(store.GetInt("Late"), 0);
+  store.SetInt("Late", 7);
+  EXPECT_EQ(store.GetInt("Late"), 7) << "a key read while missing, then written";
 }
 
 TEST_F(SqliteStoreTest, AKillKeepsTheSavedValueAndLosesTheUnsavedOne) {

@@ -154,13 +154,18 @@ bool WindowLoop::Step() {
   const double dt = options_.dt ? *options_.dt : (frame == 1 ? 1.0 / 60.0 : real);
   runtime_.Frame(dt);
 
+  // A new stage's first picture is built over a few frames, while the last one stays on
+  // screen, unless this frame's picture is the screenshot.
+  const bool shot = options_.screenshot && options_.frames && frame == *options_.frames;
+  o.renderer.SetSpreadOpenings(!shot);
   runtime_.Draw([&] {
     o.renderer.DrawScene(width, height);
-    o.painter.Draw(width, height, static_cast<float>(dt), o.figures.text());
+    if (!o.renderer.pictureHeld())
+      o.painter.Draw(width, height, static_cast<float>(dt), o.figures.text());
   });
   o.figures.Add(real, runtime_.lastPhaseTimes());
   o.renderer.Present({picture.x, picture.y, width, height}, windowWidth, windowHeight);
-  if (options_.screenshot && options_.frames && frame == *options_.frames) {
+  if (shot) {
     try {
       Screenshot::WritePng(*options_.screenshot, windowWidth, windowHeight,
                            o.renderer.ReadWindowPixels(windowWidth, windowHeight));

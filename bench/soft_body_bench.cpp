@@ -2,9 +2,13 @@
 //
 // BM_ContactDent: one contact of a ball (mass 1, radius 0.5) at 12 or 6 units per second: the dent
 // pass through the grid, the incremental normals, the bounds and the collider's refit over the
-// moved vertices, as the next physics step makes it. Its ratio to BM_PositionsCopyCold (a
-// memcpy of the mesh's positions with the caches flushed first) has a target of at most 8;
-// BM_PositionsCopyHot is the same copy from warm caches, for reference.
+// moved vertices, as the next physics step makes it. BM_ContactDentCold is the same strike with
+// the caches flushed before it, as a fight meets it: a prop is struck a few times a second, and
+// the frames between push its data out. Its ratio to BM_PositionsCopyCold (a memcpy of the
+// mesh's positions, the caches flushed the same way) has a target of at most 6. Both cold
+// benchmarks time only the measured part, by the clock around it (manual time), so the flush
+// and its bookkeeping stay out of both; the hot pair (BM_ContactDent/12 over
+// BM_PositionsCopyHot) is timed the usual way, for reference.
 // BM_ColliderRefit / BM_ColliderRebuild: the refit of the collider's tree after one such dent
 // against building the same shape from scratch (target at most 0.01).
 // BM_NormalsIncremental / BM_NormalsFull: smoothing-angle normals after a dent that moved 1 %
@@ -12,6 +16,7 @@
 // is the whole calculation with the position groups already made, for reference.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -80,6 +85,36 @@ double MovedShare(const Mesh& mesh, StruckProp& prop) {
   return static_cast<double>(moved) / static_cast<double>(before.size());
 }
 
+// Pushes the caches' contents out: 32 MB written, as large as the shared cache.
+class CacheFlush {
+ public:
+  void operator()() {
+    std::memset(bytes_.data(), ++salt_, bytes_.size());
+    benchmark::ClobberMemory();
+  }
+
+ private:
+  std::vector<char> bytes_ = std::vector<char>(32u << 20);
+  char salt_ = 0;
+};
+
+// Runs `measured` once an iteration after a flush, timing it alone by the clock.
+template <class Measured>
+void TimeCold(benchmark::State& state, Measured&& measured) {
+  CacheFlush flush;
+  for (auto _ : state) {
+    flush();
+    const auto start = std::chrono::steady_clock::now();
+    measured();
+    const auto stop = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+  }
+}
+
+// Iterations of a cold benchmark: each one flushes 32 MB first, which takes a thousand times
+// longer than what it measures.
+constexpr int kColdIterations = 2000;
+
 void BM_ContactDent(benchmark::State& state) {
   StruckProp prop(static_cast<float>(state.range(0)));
   int n = 1, fallbacks = 0;
@@ -93,30 +128,38 @@ void BM_ContactDent(benchmark::State& state) {
 // 12 units per second moves about 3.4 % of the vertices (radius 0.21), 6 about 0.9 %.
 BENCHMARK(BM_ContactDent)->Arg(12)->Arg(6);
 
-void CopyPositions(benchmark::State& state, bool cold) {
-  const std::vector<Vec3> positions = DrumHead()->vertices();
-  std::vector<Vec3> copy(positions.size());
-  std::vector<char> flush(cold ? 32u << 20 : 0);
-  char salt = 0;
-  for (auto _ : state) {
-    if (cold) {
-      state.PauseTiming();
-      std::memset(flush.data(), ++salt, flush.size());
-      benchmark::ClobberMemory();
-      state.ResumeTiming();
-    }
+void BM_ContactDentCold(benchmark::State& state) {
+  StruckProp prop(static_cast<float>(state.range(0)));
+  int n = 1, fallbacks = 0;
+  TimeCold(state, [&] {
+    prop.Strike(n++);
+    fallbacks += prop.Refit() ? 0 : 1;
+  });
+  state.counters["rebuilds"] = fallbacks;
+  state.counters["moved_share"] = MovedShare(*prop.soft->workingMesh(), prop);
+}
+BENCHMARK(BM_ContactDentCold)->Arg(12)->UseManualTime()->Iterations(kColdIterations);
+
+struct PositionsCopy {
+  void operator()() {
     std::memcpy(copy.data(), positions.data(), positions.size() * sizeof(Vec3));
     benchmark::DoNotOptimize(copy.data());
     benchmark::ClobberMemory();
   }
-}
+  const std::vector<Vec3> positions = DrumHead()->vertices();
+  std::vector<Vec3> copy = std::vector<Vec3>(positions.size());
+};
+
 void BM_PositionsCopyCold(benchmark::State& state) {
-  CopyPositions(state, true);
+  PositionsCopy copy;
+  TimeCold(state, copy);
 }
 void BM_PositionsCopyHot(benchmark::State& state) {
-  CopyPositions(state, false);
+  PositionsCopy copy;
+  for (auto _ : state)
+    copy();
 }
-BENCHMARK(BM_PositionsCopyCold);
+BENCHMARK(BM_PositionsCopyCold)->UseManualTime()->Iterations(kColdIterations);
 BENCHMARK(BM_PositionsCopyHot);
 
 void BM_ColliderRefit(benchmark::State& state) {

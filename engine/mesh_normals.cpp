@@ -274,7 +274,8 @@ void SmoothingAngleNormals::Build(const Mesh& mesh, float angleDegrees) {
   keyMark_.assign(static_cast<size_t>(groupCount), 0);
   touchedGroups_.clear();
   touchedGroups_.reserve(256);
-  faces_.reserve(1024);
+  // A dent's moved vertices' corners (about three to a face); a whole mesh needs no more.
+  faces_.reserve(std::min<size_t>(static_cast<size_t>(cornerCount), 3072));
   pending_.reserve(256);
   joins_.reserve(64);
   allVertices_.resize(static_cast<size_t>(vertexCount_));
@@ -481,17 +482,26 @@ void SmoothingAngleNormals::Update(Mesh& mesh, std::span<const int> moved) {
   // The moved vertices' triangles, each once, gathered before any is worked out: the face
   // normals then come in one tight loop whose square roots and divisions overlap, where
   // a loop that also walked corners and marks would wait on each of them in turn.
-  faces_.clear();
+  // Every triangle is written and kept only when it is new, without a branch: neighbouring
+  // moved vertices share triangles in no order a branch could learn.
+  size_t corners = 0;
+  for (int v : moved)
+    if (v >= 0 && v < vertexCount_)
+      corners += static_cast<size_t>(vertexCornerStart_[static_cast<size_t>(v) + 1] -
+                                     vertexCornerStart_[static_cast<size_t>(v)]);
+  faces_.resize(corners);
+  size_t found = 0;
   for (int v : moved) {
     if (v < 0 || v >= vertexCount_) continue;
     for (int i = vertexCornerStart_[static_cast<size_t>(v)];
          i < vertexCornerStart_[static_cast<size_t>(v) + 1]; ++i) {
       const int t = static_cast<int>(TriangleOf(vertexCorners_[static_cast<size_t>(i)]));
-      if (triangleMark_[static_cast<size_t>(t)] == mark_) continue;
+      faces_[found] = t;
+      found += triangleMark_[static_cast<size_t>(t)] != mark_ ? 1 : 0;
       triangleMark_[static_cast<size_t>(t)] = mark_;
-      faces_.push_back(t);
     }
   }
+  faces_.resize(found);
   for (int t : faces_)
     ComputeFace(positions, t);
   for (int t : faces_) {

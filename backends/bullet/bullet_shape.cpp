@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "backends/bullet/physics_access.h"
@@ -262,12 +263,13 @@ void BulletShape::IndexTree() {
     start = sum;
     sum += count;
   }
-  vertexTriangles_.assign(static_cast<size_t>(sum), 0);
+  vertexLeaves_.assign(static_cast<size_t>(sum), -1);
   std::vector<int> fill(vertexTriangleStart_.begin(), vertexTriangleStart_.end() - 1);
   for (size_t corner = 0; corner < indices_.size(); ++corner)
     if (const int index = indices_[corner]; index >= 0 && index < vertexCount)
-      vertexTriangles_[static_cast<size_t>(fill[static_cast<size_t>(index)]++)] =
-          static_cast<int>(corner / 3);
+      // The corners of a partial triangle at the end have no leaf.
+      vertexLeaves_[static_cast<size_t>(fill[static_cast<size_t>(index)]++)] =
+          corner / 3 < leafOf_.size() ? leafOf_[corner / 3] : -1;
 }
 
 void BulletShape::MarkTriangle(int triangle) {
@@ -278,11 +280,51 @@ void BulletShape::MarkTriangle(int triangle) {
   lastMarkedWord_ = std::max(lastMarkedWord_, n >> 6);
 }
 
-void BulletShape::RefitMarkedNodes(bool grow) {
+namespace {
+// Bullet's tree keeps its quantisation to itself; these reach it, so that a refit can
+// quantise a leaf's box in scalars, with the very arithmetic of btQuantizedBvh::quantize.
+struct QuantisationOf : btQuantizedBvh {
+  static constexpr btVector3 btQuantizedBvh::*kMin = &QuantisationOf::m_bvhAabbMin;
+  static constexpr btVector3 btQuantizedBvh::*kScale = &QuantisationOf::m_bvhQuantization;
+};
+}  // namespace
+
+BulletShape::Quantiser BulletShape::TreeQuantiser() const {
+  const btQuantizedBvh& bvh = *static_cast<btBvhTriangleMeshShape*>(root_)->getOptimizedBvh();
+  const btVector3& min = bvh.*QuantisationOf::kMin;
+  const btVector3& scale = bvh.*QuantisationOf::kScale;
+  return {{min.x(), min.y(), min.z()}, {scale.x(), scale.y(), scale.z()}};
+}
+
+// The leaf's box as the tree's build makes it, over its triangle's corners now.
+void BulletShape::LeafBox(const Quantiser& q, const btQuantizedBvhNode& leaf, unsigned short lo[3],
+                          unsigned short hi[3]) const {
+  const btScalar* xyz = vertices_.data();
+  const int* corner = &indices_[static_cast<size_t>(leaf.getTriangleIndex()) * 3];
+  const btScalar* a = xyz + static_cast<size_t>(corner[0]) * 3;
+  const btScalar* b = xyz + static_cast<size_t>(corner[1]) * 3;
+  const btScalar* c = xyz + static_cast<size_t>(corner[2]) * 3;
+  for (int k = 0; k < 3; ++k) {
+    btScalar min = std::min(std::min(a[k], b[k]), c[k]);
+    btScalar max = std::max(std::max(a[k], b[k]), c[k]);
+    if (max - min < kMinLeafSide) {
+      max += kMinLeafSide * btScalar(0.5);
+      min -= kMinLeafSide * btScalar(0.5);
+    }
+    // Every vertex lies inside the tree's box (the room was checked), so no clamping. The
+    // rounding makes the box cover the triangle: lows even and down, highs odd and up.
+    const btScalar qlo = (min - q.min[k]) * q.scale[k];
+    const btScalar qhi = (max - q.min[k]) * q.scale[k];
+    lo[k] = static_cast<unsigned short>(static_cast<unsigned short>(qlo) & 0xfffe);
+    hi[k] = static_cast<unsigned short>(static_cast<unsigned short>(qhi + btScalar(1)) | 1);
+  }
+}
+
+void BulletShape::RefitMarkedNodes() {
   auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_)->getOptimizedBvh();
   auto& nodes = bvh->getQuantizedNodeArray();
   auto& subtrees = bvh->getSubtreeInfoArray();
-  const btScalar* xyz = vertices_.data();
+  const Quantiser quantiser = TreeQuantiser();
   // Children sit after their parents, so going down the node numbers refits every child
   // before its parent; a node whose box changed marks its parent, and the refit stops
   // climbing where the boxes stay as they were.
@@ -295,23 +337,7 @@ void BulletShape::RefitMarkedNodes(bool grow) {
       btQuantizedBvhNode& node = nodes[n];
       unsigned short lo[3], hi[3];
       if (node.isLeafNode()) {
-        // The leaf's box as the tree's build makes it, over the triangle's new corners.
-        const int* corner = &indices_[static_cast<size_t>(node.getTriangleIndex()) * 3];
-        const btScalar* a = xyz + static_cast<size_t>(corner[0]) * 3;
-        const btScalar* b = xyz + static_cast<size_t>(corner[1]) * 3;
-        const btScalar* c = xyz + static_cast<size_t>(corner[2]) * 3;
-        btScalar min[3], max[3];
-        for (int k = 0; k < 3; ++k) {
-          min[k] = std::min(std::min(a[k], b[k]), c[k]);
-          max[k] = std::max(std::max(a[k], b[k]), c[k]);
-          if (max[k] - min[k] < kMinLeafSide) {
-            max[k] += kMinLeafSide * btScalar(0.5);
-            min[k] -= kMinLeafSide * btScalar(0.5);
-          }
-        }
-        // Every vertex lies inside the tree's box (the room was checked), so no clamping.
-        bvh->quantize(lo, btVector3(min[0], min[1], min[2]), 0);
-        bvh->quantize(hi, btVector3(max[0], max[1], max[2]), 1);
+        LeafBox(quantiser, node, lo, hi);
       } else {
         const btQuantizedBvhNode& left = nodes[n + 1];
         const btQuantizedBvhNode& right =
@@ -319,10 +345,6 @@ void BulletShape::RefitMarkedNodes(bool grow) {
         for (int k = 0; k < 3; ++k) {
           lo[k] = std::min(left.m_quantizedAabbMin[k], right.m_quantizedAabbMin[k]);
           hi[k] = std::max(left.m_quantizedAabbMax[k], right.m_quantizedAabbMax[k]);
-          if (grow) {
-            lo[k] = std::min(lo[k], node.m_quantizedAabbMin[k]);
-            hi[k] = std::max(hi[k], node.m_quantizedAabbMax[k]);
-          }
         }
       }
       bool changed = false;
@@ -337,6 +359,53 @@ void BulletShape::RefitMarkedNodes(bool grow) {
       if (const int parent = parentOf_[static_cast<size_t>(n)]; parent >= 0) {
         marked_[static_cast<size_t>(parent >> 6)] |= std::uint64_t{1} << (parent & 63);
         firstMarkedWord_ = std::min(firstMarkedWord_, parent >> 6);
+      }
+    }
+  }
+  firstMarkedWord_ = static_cast<int>(marked_.size());
+  lastMarkedWord_ = -1;
+}
+
+void BulletShape::GrowAboveMarkedLeaves() {
+  auto* bvh = static_cast<btBvhTriangleMeshShape*>(root_)->getOptimizedBvh();
+  auto& nodes = bvh->getQuantizedNodeArray();
+  auto& subtrees = bvh->getSubtreeInfoArray();
+  const Quantiser quantiser = TreeQuantiser();
+  for (int w = lastMarkedWord_; w >= firstMarkedWord_; --w) {
+    std::uint64_t word = marked_[static_cast<size_t>(w)];
+    marked_[static_cast<size_t>(w)] = 0;
+    for (; word != 0; word &= word - 1) {
+      const int n = w * 64 + std::countr_zero(word);
+      btQuantizedBvhNode& leaf = nodes[n];
+      unsigned short lo[3], hi[3];
+      LeafBox(quantiser, leaf, lo, hi);
+      // Compared and stored as the node's twelve bytes of box, not six shorts one by one.
+      unsigned short box[6] = {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
+      static_assert(offsetof(btQuantizedBvhNode, m_quantizedAabbMax) == 3 * sizeof(unsigned short));
+      if (std::memcmp(leaf.m_quantizedAabbMin, box, sizeof box) == 0) continue;
+      std::memcpy(leaf.m_quantizedAabbMin, box, sizeof box);
+      if (const int h = subtreeOf_[static_cast<size_t>(n)]; h >= 0)
+        subtrees[h].setAabbFromQuantizeNode(leaf);
+      // Every node holds the boxes below it, so a node grown to hold the leaf's new box is
+      // what the old box joined with its children's new ones gives, and a node that already
+      // holds it has every node above it holding it too: the climb stops there.
+      for (int up = parentOf_[static_cast<size_t>(n)]; up >= 0;
+           up = parentOf_[static_cast<size_t>(up)]) {
+        btQuantizedBvhNode& node = nodes[up];
+        bool grew = false;
+        for (int k = 0; k < 3; ++k) {
+          if (lo[k] < node.m_quantizedAabbMin[k]) {
+            node.m_quantizedAabbMin[k] = lo[k];
+            grew = true;
+          }
+          if (hi[k] > node.m_quantizedAabbMax[k]) {
+            node.m_quantizedAabbMax[k] = hi[k];
+            grew = true;
+          }
+        }
+        if (!grew) break;
+        if (const int h = subtreeOf_[static_cast<size_t>(up)]; h >= 0)
+          subtrees[h].setAabbFromQuantizeNode(node);
       }
     }
   }
@@ -360,7 +429,7 @@ void BulletShape::Requantize() {
   shape->getOptimizedBvh()->setQuantizationValues(newMin, newMax);
   for (int t = 0; t < static_cast<int>(leafOf_.size()); ++t)
     MarkTriangle(t);
-  RefitMarkedNodes(false);
+  RefitMarkedNodes();
   shape->GrowLocalAabb(lo, hi);
   NoteTreeBounds(newMin, newMax);
 }
@@ -387,7 +456,9 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
   btScalar lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
   btScalar hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   bool anyMoved = false;
-  // One vertex: moved to its new place when it moved, with its triangles marked.
+  // The marked words' span, kept here rather than in the members while marking.
+  int firstWord = firstMarkedWord_, lastWord = lastMarkedWord_;
+  // One vertex: moved to its new place when it moved, with its triangles' leaves marked.
   const auto follow = [&](int v) {
     btScalar* p = xyz + static_cast<size_t>(v) * 3;
     // Read in place, as scalars (a copied vector goes through the stack).
@@ -402,7 +473,11 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
     anyMoved = true;
     for (int i = vertexTriangleStart_[static_cast<size_t>(v)];
          i < vertexTriangleStart_[static_cast<size_t>(v) + 1]; ++i)
-      MarkTriangle(vertexTriangles_[static_cast<size_t>(i)]);
+      if (const int n = vertexLeaves_[static_cast<size_t>(i)]; n >= 0) {
+        marked_[static_cast<size_t>(n >> 6)] |= std::uint64_t{1} << (n & 63);
+        firstWord = std::min(firstWord, n >> 6);
+        lastWord = std::max(lastWord, n >> 6);
+      }
   };
   // Runs of vertices that stayed put (most of a range) are passed over a chunk at a time:
   // an unscaled shape holds the very bytes of the mesh's positions.
@@ -419,12 +494,14 @@ bool BulletShape::RefitVertices(const MeshCollider& collider, VertexRange range)
   }
   for (; v < end; ++v)
     follow(v);
+  firstMarkedWord_ = firstWord;
+  lastMarkedWord_ = lastWord;
   if (!anyMoved) return true;
   bool roomy = true;
   for (int k = 0; k < 3; ++k)
     roomy = roomy && lo[k] > treeMin_[k] && hi[k] < treeMax_[k];
   if (roomy) {
-    RefitMarkedNodes(true);
+    GrowAboveMarkedLeaves();
     static_cast<RefittableMeshShape*>(root_)->GrowLocalAabb(btVector3(lo[0], lo[1], lo[2]),
                                                             btVector3(hi[0], hi[1], hi[2]));
   } else {

@@ -107,11 +107,20 @@ class BulletShape {
   void IndexTree();
   /// Marks the leaf of triangle `triangle` for the refit.
   void MarkTriangle(int triangle);
-  /// Works out the marked leaves again, and the nodes above them as far as their boxes
-  /// change, children before parents; clears the marks. With `grow` the inner boxes only
-  /// grow (still holding all below them, if looser), so that a refit stops at the first
-  /// node whose box already holds the change; without it every box is made anew.
-  void RefitMarkedNodes(bool grow);
+  /// Works out the marked nodes again, and the nodes above them as far as their boxes
+  /// change, each as its children's boxes joined, children before parents; clears the marks.
+  void RefitMarkedNodes();
+  /// Works out the marked leaves again, and grows the nodes above each changed leaf to hold
+  /// its new box as far up as they do not (inner boxes only grow: still holding all below
+  /// them, if looser); clears the marks. Only leaves may be marked.
+  void GrowAboveMarkedLeaves();
+  /// The tree's quantisation: a point p goes to (p - min) x scale, axis by axis.
+  struct Quantiser {
+    btScalar min[3], scale[3];
+  };
+  Quantiser TreeQuantiser() const;
+  void LeafBox(const Quantiser& q, const btQuantizedBvhNode& leaf, unsigned short lo[3],
+               unsigned short hi[3]) const;
   /// Quantises the tree over a bigger box, with room around the mesh as it is now, and
   /// refits every node to it: for vertices that moved past the old box's room.
   void Requantize();
@@ -121,9 +130,10 @@ class BulletShape {
   std::vector<int> indices_;
   // The box the tree's quantisation covers: vertices may move anywhere inside it.
   btVector3 treeMin_{0, 0, 0}, treeMax_{0, 0, 0};
-  std::vector<int> vertexTriangleStart_, vertexTriangles_;  // a vertex's triangles
-  std::vector<int> leafOf_;                                 // per triangle: its leaf node
-  std::vector<int> parentOf_;                               // per node; -1 for the root
+  // A vertex's triangles' leaf nodes (-1 for a triangle with no leaf), from its start.
+  std::vector<int> vertexTriangleStart_, vertexLeaves_;
+  std::vector<int> leafOf_;            // per triangle: its leaf node
+  std::vector<int> parentOf_;          // per node; -1 for the root
   std::vector<int> subtreeOf_;         // per node: the subtree header it roots, or -1
   std::vector<std::uint64_t> marked_;  // one bit per node
   int firstMarkedWord_ = 0, lastMarkedWord_ = -1;

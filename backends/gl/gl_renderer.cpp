@@ -67,11 +67,13 @@ void GlRenderer::DrawScene(int width, int height) {
   drawn_.clear();
   shadows_->Off();
   lastDrawCount_ = 0;
+  held_ = false;
   const GLuint scene = antiAliasing_ ? sceneFbo_ : frameFbo_;
   Vec2 shake{};
   bool filtered = false;
   smoothedShare_ = 0;
   if (!camera) {
+    opening_ = Opening::None;
     stillLayer_->Invalidate();
     glBindFramebuffer(GL_FRAMEBUFFER, scene);
     glViewport(0, 0, width_, height_);
@@ -81,16 +83,35 @@ void GlRenderer::DrawScene(int width, int height) {
   } else {
     shake = camera->shakeOffset;
     Gather();
-    if (light && light->shadows)
-      shadows_->Draw(drawn_, motion_.stillCastersChanged(), *camera,
+    const bool fresh = motion_.freshPicture();
+    // A stage loaded in this frame: its objects start in the next one (and may set the light
+    // and sky, or hide a part, then), so the build of its picture begins there.
+    const bool begins = spreadOpenings_ && keepStill_ && fresh;
+    if (begins) {
+      opening_ = Opening::Shadows;
+      redrawStillShadows_ = true;
+      stillLayer_->Invalidate();
+    } else if (opening_ != Opening::None && !spreadOpenings_) {
+      opening_ = Opening::None;
+      stillLayer_->Invalidate();
+    }
+    if (!begins && light && light->shadows) {
+      shadows_->Draw(drawn_, motion_.stillCastersChanged() || redrawStillShadows_, *camera,
                      static_cast<float>(width_) / static_cast<float>(height_), *light);
+      redrawStillShadows_ = false;
+    }
     const View view = ViewOf(*camera, light);
     // A new stage's view is taken to stand still from its first frame; one that moves then
     // costs a redraw of the kept picture.
     viewStillFrames_ = view.cameraKey == lastCameraKey_ ? viewStillFrames_ + 1 : 0;
-    if (motion_.freshPicture()) viewStillFrames_ = GlMotionTracker::kSettleFrames;
+    if (fresh) viewStillFrames_ = GlMotionTracker::kSettleFrames;
     lastCameraKey_ = view.cameraKey;
     SetFrameUniforms(view);
+    if (begins || (opening_ != Opening::None && StepOpening(view))) {
+      Hold();
+      meshes_.Sweep();
+      return;
+    }
     const Color& bg = view.background;
     // The kept picture serves once the view has stood still as long as a mesh must.
     const bool keep = keepStill_ && viewStillFrames_ >= GlMotionTracker::kSettleFrames;
@@ -109,11 +130,7 @@ void GlRenderer::DrawScene(int width, int height) {
         stillLayer_->BeginRedraw(width_, height_, bg.r, bg.g, bg.b, view.key);
         BuildCalls(view, Pass::Still);
         DrawCalls();
-        if (antiAliasing_) {
-          glBindFramebuffer(GL_FRAMEBUFFER, stillLayer_->smoothedTarget());
-          glViewport(0, 0, width_, height_);
-          edgeFilter_->Apply(stillLayer_->colorTexture(), width_, height_);
-        }
+        SmoothKeptPicture();
       } else {
         BuildCalls(view, Pass::Still);  // counts what the kept picture shows
       }
@@ -151,6 +168,7 @@ void GlRenderer::DrawScene(int width, int height) {
     edgeFilter_->Apply(sceneColor_, width_, height_, shake);
   }
   meshes_.Sweep();
+  pictureShown_ = true;
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

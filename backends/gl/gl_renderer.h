@@ -9,6 +9,7 @@
 #include "backends/gl/gl_api.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,6 +60,14 @@ class GlRenderer {
   /// Whether frames start from the kept picture of what stands still (on by default); off,
   /// everything is drawn every frame.
   void SetKeepStill(bool on) { keepStill_ = on; }
+  /// Whether a new stage's first picture is built over a few frames, each within a frame's
+  /// time, while the last picture stays on screen (off by default: every frame drawn whole).
+  /// Turned off in the middle of such a build, the next DrawScene draws the picture whole.
+  void SetSpreadOpenings(bool on) { spreadOpenings_ = on; }
+  /// The last DrawScene left the frame target as it was (the last picture shown, or black
+  /// before the first): the new stage's picture is still being built. Nothing is to be
+  /// drawn over it.
+  bool pictureHeld() const { return held_; }
   /// Renderers drawn in the last frame (after culling), for the benchmark.
   int lastDrawCount() const { return lastDrawCount_; }
   const GlShadowMaps& shadows() const { return *shadows_; }
@@ -105,7 +114,17 @@ class GlRenderer {
   View ViewOf(const Camera& camera, const Light* light) const;
   void SetFrameUniforms(const View& view);
   void BuildCalls(const View& view, Pass pass);
-  void DrawCalls();
+  /// Draws the opaque calls from `first` up to `end` and, once they reach the last one, the
+  /// see-through ones.
+  void DrawCalls(size_t first = 0, size_t end = SIZE_MAX);
+  /// A step of the build of a new stage's first picture, after the frame's shadow maps (see
+  /// SetSpreadOpenings): true when the frame is held, false when the build is over or given
+  /// up and the frame is drawn as usual.
+  bool StepOpening(const View& view);
+  /// Smooths the kept picture's edges into its smoothed copy.
+  void SmoothKeptPicture();
+  /// Leaves the frame target as shown last (black if nothing was shown since it was made).
+  void Hold();
   /// Adds the pixels of the frame's moving and see-through meshes (the calls of the Moving
   /// pass) to `region`.
   void AddMovingPixels(const View& view, GlScreenRegion& region) const;
@@ -119,6 +138,18 @@ class GlRenderer {
   int viewStillFrames_ = 0;
   float smoothedShare_ = 0;
   bool keepStill_ = true;
+  /// The build of a new stage's first picture, one step a frame: its shadows, then the kept
+  /// picture's nearer meshes, then the farther ones with the smoothing.
+  enum class Opening { None, Shadows, NearMeshes, FarMeshes };
+  Opening opening_ = Opening::None;
+  bool spreadOpenings_ = false;
+  bool held_ = false;
+  /// The frame target holds a picture shown (not a warm-up's leftovers).
+  bool pictureShown_ = false;
+  /// The still shadow map is drawn afresh in the next frame whatever the tracker says.
+  bool redrawStillShadows_ = false;
+  /// The kept picture's calls when the build began, and how many of them are drawn.
+  size_t openingNear_ = 0, openingCalls_ = 0;
   GlMeshCache meshes_;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0;

@@ -42,7 +42,7 @@ void GlRenderer::SetFrameUniforms(const View& v) {
   }
 }
 
-void GlRenderer::DrawCalls() {
+void GlRenderer::DrawCalls(size_t first, size_t end) {
   // Bound here: the kept picture's pass uses these units for its own textures.
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadows_->staticMap().texture);
@@ -78,8 +78,13 @@ void GlRenderer::DrawCalls() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  for (const Call& c : opaque_)
-    draw(c);
+  end = std::min(end, opaque_.size());
+  for (size_t i = first; i < end; ++i)
+    draw(opaque_[i]);
+  if (end < opaque_.size()) {
+    glBindVertexArray(0);
+    return;
+  }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -33,6 +33,7 @@ void GlRenderer::ResizeTargets(int width, int height) {
   FreeTargets();
   width_ = width;
   height_ = height;
+  pictureShown_ = false;
   // One depth buffer for both: the scene is drawn into either target, the filter needs none.
   glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);

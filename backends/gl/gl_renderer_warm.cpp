@@ -78,6 +78,7 @@ void GlRenderer::Warm(int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   stillLayer_->RestoreSmoothed(frameFbo_);
 
+  pictureShown_ = false;  // what the warm-up left is no picture
   glDeleteBuffers(1, &triangle.ebo);
   glDeleteBuffers(1, &triangle.vbo);
   glDeleteVertexArrays(1, &triangle.vao);

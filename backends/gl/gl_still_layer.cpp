@@ -110,6 +110,11 @@ void GlStillLayer::BeginRedraw(int width, int height, float r, float g, float b,
   ++redraws_;
 }
 
+void GlStillLayer::ContinueRedraw() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+}
+
 void GlStillLayer::RestoreSmoothed(GLuint target) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothedFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);

@@ -33,6 +33,8 @@ class GlStillLayer {
   /// Binds the layer's own target of `width` x `height`, cleared to `background` with no
   /// sun in it, for the still meshes to be drawn into for `view`.
   void BeginRedraw(int width, int height, float r, float g, float b, std::uint64_t view);
+  /// Binds the layer's target again, as it was left, for more still meshes to be drawn into.
+  void ContinueRedraw() const;
   /// Forgets the kept picture.
   void Invalidate() { valid_ = false; }
   /// Copies the kept picture into `target` (bound afterwards) and lays the moving casters'

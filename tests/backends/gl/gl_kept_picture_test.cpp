@@ -1,7 +1,8 @@
 // What the renderer keeps from frame to frame, checked against drawing everything every
 // frame: a box moving over still ground and still boxes looks the same either way, its shadow
 // falling on the kept ground; a still box that moves again is drawn where it is now; the
-// hit flash and the shake show as they should. Plus the motion tracker's rules as a table.
+// hit flash and the shake show as they should; a new stage's picture built over frames.
+// Plus the motion tracker's rules as a table.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -179,6 +180,118 @@ TEST_F(KeptPictureTest, AFlashCoversThePartInItsColourAndAShakeShiftsThePictureB
     }
   EXPECT_GT(same, total * 95 / 100);
 }
+
+// A new stage's first picture built over frames: while it is built the last picture stays
+// as it was (black before the first), at most four frames; the frame it shows is the one the
+// kept picture drawn in one frame gives, pixel for pixel. A change on the way (the view, the
+// light, a still part, a screenshot that wants the picture now) gives the build up and the
+// frame is drawn whole: no held frame shows anything new, no shown one anything half-drawn.
+struct OpeningCase {
+  const char* name;
+  /// The frame of the opening (0: the one that finds the new stage) before which `change`
+  /// is made; -1 for none.
+  int at;
+  void (*change)(GlRenderer& spread);
+};
+
+class SpreadOpeningTest : public KeptPictureTest,
+                          public ::testing::WithParamInterface<OpeningCase> {
+ protected:
+  void SetUp() override {
+    KeptPictureTest::SetUp();
+    if (IsSkipped()) return;
+    spread = std::make_unique<GlRenderer>();
+    spread->SetSpreadOpenings(true);
+  }
+  void TearDown() override {
+    spread.reset();
+    KeptPictureTest::TearDown();
+  }
+  /// Runs `frames` frames of all three renderers, checking the spread one against the
+  /// others; returns the frames it held.
+  int Run(int frames, int changeAt, void (*change)(GlRenderer&)) {
+    int held = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+      if (frame == changeAt) change(*spread);
+      scene.Step();
+      whole->DrawScene(kWidth, kHeight);
+      a = whole->ReadPixels();
+      kept->DrawScene(kWidth, kHeight);
+      b = kept->ReadPixels();
+      spread->DrawScene(kWidth, kHeight);
+      const std::vector<std::uint8_t> c = spread->ReadPixels();
+      spread->SetSpreadOpenings(true);
+      if (spread->pictureHeld()) {
+        ++held;
+        EXPECT_EQ(c, shown) << "frame " << frame << ": a held frame shows the last picture";
+        continue;
+      }
+      const bool untouched = changeAt < 0 || frame < changeAt;
+      if (untouched) {
+        EXPECT_EQ(c, b) << "frame " << frame << ": as the kept picture drawn in one frame";
+      } else {
+        int off = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+          off += std::abs(static_cast<int>(a[i]) - static_cast<int>(c[i])) > 4;
+        EXPECT_LE(static_cast<double>(off) / static_cast<double>(a.size()), 0.003)
+            << "frame " << frame << ": as the frame drawn whole";
+      }
+      shown = c;
+    }
+    return held;
+  }
+
+  std::unique_ptr<GlRenderer> spread;
+  std::vector<std::uint8_t> shown;
+};
+
+TEST_P(SpreadOpeningTest, TheLastPictureStaysUntilTheNewOneIsWhole) {
+  // The first stage: black until its picture is whole.
+  shown.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+  for (size_t i = 3; i < shown.size(); i += 4)
+    shown[i] = 255;
+  const int first = Run(8, -1, nullptr);
+  EXPECT_GE(first, 1) << "the first picture was built over frames";
+  EXPECT_LE(first, 4);
+  ASSERT_FALSE(spread->pictureHeld());
+
+  // A new stage: more new meshes than known ones.
+  for (int i = 0; i < 6; ++i)
+    AddMesh("Crate" + std::to_string(i), MeshBuilder::Box({0.6f, 0.6f, 0.6f}),
+            {-3.0f + static_cast<float>(i) * 1.2f, 0.3f, 4}, {0.7f, 0.5f, 0.3f, 1});
+  const int held = Run(12, GetParam().at, GetParam().change);
+  EXPECT_GE(held, 1) << "the new stage's picture was built over frames";
+  EXPECT_LE(held, 4);
+  EXPECT_FALSE(spread->pictureHeld()) << "it shows in the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SpreadOpeningTest,
+    ::testing::Values(
+        OpeningCase{"Undisturbed", -1, nullptr},
+        // What a stage's objects do as they start, in the frame after it loads.
+        OpeningCase{"SkySetAsTheStageStarts", 1,
+                    [](GlRenderer&) {
+                      Camera::current()->backgroundColor = {0.9f, 0.6f, 0.4f, 1};
+                      FindObjectOfType<Light>()->color = {1, 0.9f, 0.8f, 1};
+                    }},
+        OpeningCase{"ViewTurns", 2,
+                    [](GlRenderer&) {
+                      Camera::current()->transform().localRotation = Quat::Euler(28, 3, 0);
+                    }},
+        OpeningCase{"SunTurns", 3,
+                    [](GlRenderer&) {
+                      FindObjectOfType<Light>()->transform().localRotation =
+                          Quat::Euler(55, -20, 0);
+                    }},
+        OpeningCase{"StillBoxMoves", 3,
+                    [](GlRenderer&) {
+                      GameObject::Find("StillBox")->transform().localPosition = {-1, 1, 2};
+                    }},
+        OpeningCase{"CrateHidden", 2,
+                    [](GlRenderer&) { GameObject::Find("Crate2")->SetActive(false); }},
+        OpeningCase{"ScreenshotDue", 2, [](GlRenderer& r) { r.SetSpreadOpenings(false); }}),
+    [](const ::testing::TestParamInfo<OpeningCase>& info) { return info.param.name; });
 
 // The first frame of a new picture (a stage just loaded): what cannot move of itself counts as
 // still at once, so the stage opens on the kept picture; what hangs on an animator or a body

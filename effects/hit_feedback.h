@@ -5,13 +5,13 @@
 // only changes what is drawn.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "effects/camera_shake.h"
 #include "effects/hit_marker.h"
 #include "effects/hit_puffs.h"
 #include "platform/engine.h"
+#include "platform/inline_function.h"
 #include "platform/render.h"
 
 namespace paw {
@@ -19,7 +19,7 @@ namespace paw {
 class HitFeedback : public Behaviour<HitFeedback> {
  public:
   /// The fighter's energy, read once a frame.
-  std::function<float()> energy;
+  InlineFunction<float()> energy;
   /// The fighter's body parts.
   ObjectVector<Ref<HitMarker>> parts;
   Ref<HitPuffs> puffs;

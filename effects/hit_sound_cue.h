@@ -4,18 +4,18 @@
 // lands on several parts over a few physics steps. It only reads.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/inline_function.h"
 
 namespace paw {
 
 class HitSoundCue : public Behaviour<HitSoundCue> {
  public:
   /// The fighter's energy, read once a frame.
-  std::function<float()> energy;
+  InlineFunction<float()> energy;
   std::shared_ptr<AudioClip> softClip;
   std::shared_ptr<AudioClip> hardClip;
   Ref<AudioSource> source;

@@ -5,11 +5,11 @@
 // the game. A value of 0 means nothing to sound: going back to 0 is quiet.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/inline_function.h"
 
 namespace paw {
 
@@ -23,7 +23,7 @@ class SoundCue : public Behaviour<SoundCue> {
 
   /// Read when the cue starts (what it starts from: nothing sounds for it) and once a frame
   /// after; empty watches nothing.
-  std::function<int()> watch;
+  InlineFunction<int()> watch;
   When when = When::Rises;
   /// Played on `source` as a one-shot; without one, `source` plays its own clip.
   std::shared_ptr<AudioClip> clip;

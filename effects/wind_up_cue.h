@@ -4,10 +4,10 @@
 // reads the rival's state and changes nothing but the tint of its renderers.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/inline_function.h"
 #include "platform/render.h"
 
 namespace paw {
@@ -15,7 +15,7 @@ namespace paw {
 class WindUpCue : public Behaviour<WindUpCue> {
  public:
   /// Whether the rival is attacking now, read once a frame.
-  std::function<bool()> attacking;
+  InlineFunction<bool()> attacking;
   /// What glows.
   ObjectVector<Ref<Renderer>> renderers;
   Color glowColor{1, 0.16f, 0.1f, 1};

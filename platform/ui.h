@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/inline_function.h"
 #include "platform/math.h"
 #include "platform/render.h"
 
@@ -185,7 +186,7 @@ class UIEvent {
   }
 
   /// A listener from code; unlike bindings it is not redirected by Instantiate.
-  void AddListener(std::function<void(Args...)> listener) {
+  void AddListener(InlineFunction<void(Args...)> listener) {
     listeners_.push_back(std::move(listener));
   }
   void RemoveAllListeners() {
@@ -209,16 +210,16 @@ class UIEvent {
   struct Binding {
     Ref<Component> target;
     Ref<Object> argument;
-    std::function<void(Component&, Object*, Args...)> call;
+    InlineFunction<void(Component&, Object*, Args...)> call;
   };
   void Add(Component& target, Object* argument,
-           std::function<void(Component&, Object*, Args...)> call) {
+           InlineFunction<void(Component&, Object*, Args...)> call) {
     bindings_.push_back({Ref<Component>(target), Ref<Object>(argument), std::move(call)});
   }
 
   // A widget's lists, made anew with every screen a stage load builds.
   ObjectVector<Binding> bindings_;
-  ObjectVector<std::function<void(Args...)>> listeners_;
+  ObjectVector<InlineFunction<void(Args...)>> listeners_;
 };
 
 /// A widget the pointer can press. While the pointer holds it down it "holds the selection"

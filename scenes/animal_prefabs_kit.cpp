@@ -2,7 +2,9 @@
 // follows, and the wiring that turns them into a fighting animal.
 #include "scenes/animal_prefabs_kit.h"
 
+#include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "fighters/animal_collider.h"
 #include "fighters/animator_link.h"
@@ -36,9 +38,10 @@ AnimalKit::AnimalKit(const std::string& name, const AnimalPlacement& placement)
 
 AnimalKit::Bone& AnimalKit::Make(const std::string& name, Transform& boneParent, Vec3 boneLocal,
                                  Vec3 centre, float mass) {
-  assert(!bones_.contains(name) && "one body per name");
-  Bone& bone = bones_[name];
-  order_.push_back(name);
+  assert(std::none_of(bones_.begin(), bones_.end(),
+                      [&](const Bone& b) { return b.part->name == name; }) &&
+         "one body per name");
+  Bone& bone = bones_.emplace_back();
   bone.part = &rig_.Part(name, centre);
   bone.body = &rig_.AddBody(*bone.part, mass);
   bone.part->AddComponent<AnimalCollider>().animal = Ref<Animal>(&animal_);
@@ -54,8 +57,15 @@ GameObject& AnimalKit::Trunk(const std::string& name, Vec3 centre, float mass) {
   return *Make(name, skeleton_.transform(), centre, centre, mass).part;
 }
 
+AnimalKit::Bone& AnimalKit::Find(const std::string& name) {
+  for (Bone& bone : bones_)
+    if (bone.part->name == name) return bone;
+  throw std::out_of_range("no body part named " + name);
+}
+
 GameObject& AnimalKit::Limb(const LimbSpec& limb) {
-  Bone& parent = bones_.at(limb.parent);
+  // Copied out: making the new bone may move the list.
+  const Bone parent = Find(limb.parent);
   GameObject& joint = GameObject::Create(limb.joint, parent.centre);
   joint.layer = root_.layer;
   joint.transform().localPosition = limb.pivot - parent.centrePlace;
@@ -67,7 +77,7 @@ GameObject& AnimalKit::Limb(const LimbSpec& limb) {
 }
 
 GameObject& AnimalKit::Part(const std::string& name) {
-  return *bones_.at(name).part;
+  return *Find(name).part;
 }
 
 void AnimalKit::Ellipsoid(GameObject& part, const std::string& name, Vec3 local, Vec3 size,
@@ -102,8 +112,8 @@ Animal& AnimalKit::Finish(const AnimalSetup& setup) {
   animatorLink.animator = Ref<Animator>(&animator);
 
   auto& puppet = root_.AddComponent<Puppet>();
-  for (const std::string& name : order_) {
-    const Bone& bone = bones_.at(name);
+  puppet.muscles.reserve(bones_.size());
+  for (const Bone& bone : bones_) {
     puppet.muscles.push_back({.target = Ref<Transform>(bone.centre),
                               .body = Ref<Rigidbody>(bone.body),
                               .muscleWeight = bone.muscleWeight,

@@ -8,7 +8,6 @@
 // as joints ("Neck", "ShoulderR") while the bodies are pulled by their middles.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,13 +89,16 @@ class AnimalKit {
   };
   Bone& Make(const std::string& name, Transform& boneParent, Vec3 boneLocal, Vec3 centre,
              float mass);
+  /// The bone whose body part is named `name`; throws std::out_of_range when there is none.
+  Bone& Find(const std::string& name);
 
   GameObject& root_;
   RigBuilder rig_;
   Animal& animal_;
   GameObject& skeleton_;
-  std::map<std::string, Bone> bones_;
-  std::vector<std::string> order_;
+  // In the order they were made; known by their body part's name. An animal has a dozen, so a
+  // walk finds one as soon as a map would, and the list takes the room the last animal left.
+  ObjectVector<Bone> bones_;
   std::shared_ptr<Mesh> sphere_;
   std::shared_ptr<Material> eyeWhite_, pupil_;
 };

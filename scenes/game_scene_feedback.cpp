@@ -2,7 +2,6 @@
 // objects that carry its hit receivers, with the looks attached to them.
 #include "scenes/game_scene_feedback.h"
 
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -84,7 +83,7 @@ void BallFeedback(BallManager& balls, Cat& player, HitPuffs& puffs, CameraShake&
 }
 
 /// The rival glows red as its attack begins: the player sees it coming.
-WindUpCue& AddWindUp(GameObject& rival, std::function<bool()> attacking) {
+WindUpCue& AddWindUp(GameObject& rival, InlineFunction<bool()> attacking) {
   auto& cue = rival.AddComponent<WindUpCue>();
   cue.attacking = std::move(attacking);
   AddRenderers(rival, cue.renderers);

@@ -32,7 +32,7 @@ AudioSource& SourceOn(GameObject& object) {
 }
 
 SoundCue& Cue(GameObject& on, AudioSource& source, GameSound sound, SoundCue::When when,
-              std::function<int()> watch) {
+              InlineFunction<int()> watch) {
   auto& cue = on.AddComponent<SoundCue>();
   cue.source = source;
   cue.clip = GameSoundClip(sound);
@@ -41,7 +41,7 @@ SoundCue& Cue(GameObject& on, AudioSource& source, GameSound sound, SoundCue::Wh
   return cue;
 }
 
-void HitCue(GameObject& on, AudioSource& source, std::function<float()> energy) {
+void HitCue(GameObject& on, AudioSource& source, InlineFunction<float()> energy) {
   auto& cue = on.AddComponent<HitSoundCue>();
   cue.source = source;
   cue.softClip = GameSoundClip(GameSound::SoftHit);
@@ -115,11 +115,18 @@ void ScreenSounds(const GameSceneSounds& scene) {
   AudioSource& source = object.AddComponent<AudioSource>();
   // Every button, on every screen, clicks. The listener runs after the button's own calls,
   // and the click is a one-shot: it is heard even when the press reloads the scene.
-  const Ref<AudioSource> clicks(&source);
-  for (Button* button : FindObjectsOfType<Button>(/*includeInactive=*/true))
-    button->onClick.AddListener([clicks] {
-      if (AudioSource* s = clicks.get()) s->PlayOneShot(GameSoundClip(GameSound::Click));
-    });
+  // The buttons are visited in place: adding a listener changes no object's components.
+  Ref<AudioSource> clicks(&source);
+  detail::VisitComponentsOfType(
+      Button::staticType, /*includeInactive=*/true,
+      [](Component& c, void* from) {
+        detail::ComponentCast<Button>(&c)->onClick.AddListener(
+            [clicks = *static_cast<const Ref<AudioSource>*>(from)] {
+              if (AudioSource* s = clicks.get()) s->PlayOneShot(GameSoundClip(GameSound::Click));
+            });
+        return true;
+      },
+      &clicks);
 
   const Ref<SaveMeUI> countdown = scene.offers.countdown;
   Cue(object, source, GameSound::CountdownTick, SoundCue::When::Changes,

@@ -4,13 +4,40 @@
 // ads.fillRate). Settings are declared before the command line is read.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 namespace paw {
+
+/// A setting's key made of a group and a field joined by a dot ("PlayerCat.energy"), kept in
+/// place: a stage that reads its settings by keys it puts together makes no text on the heap.
+class SettingKey {
+ public:
+  static constexpr std::size_t kMaxLength = 63;
+
+  /// Throws std::length_error for a key longer than kMaxLength.
+  SettingKey(std::string_view group, std::string_view field) {
+    if (group.size() + 1 + field.size() > kMaxLength)
+      throw std::length_error("setting key too long: " + std::string(group) + "." +
+                              std::string(field));
+    group.copy(text_.data(), group.size());
+    text_[group.size()] = '.';
+    field.copy(text_.data() + group.size() + 1, field.size());
+    size_ = group.size() + 1 + field.size();
+  }
+
+  operator std::string_view() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, kMaxLength> text_;
+  std::size_t size_;
+};
 
 class Settings {
  public:

@@ -84,8 +84,21 @@ struct CatDefaults {
 };
 constexpr std::array<CatDefaults, 2> kCats{{{"PlayerCat", 20, 30}, {"EnemyCat", 20, 30}}};
 
-std::string Key(const std::string& cat, const char* field) {
-  return cat + "." + field;
+// The opponent never wears the player's ginger coat: its colours start at the next one. Made
+// once, from the shared palette's materials.
+const CatPalette& OpponentPalette() {
+  static const CatPalette opponent = [] {
+    CatPalette p = SharedCatPalette();
+    p.body.erase(p.body.begin());
+    p.fur.erase(p.fur.begin());
+    p.eye.erase(p.eye.begin());
+    return p;
+  }();
+  return opponent;
+}
+
+SettingKey Key(const std::string& cat, const char* field) {
+  return {cat, field};
 }
 
 // Which side of a strike a body part is on: the striking arm and paw are never hurt by
@@ -140,14 +153,15 @@ void DeclareCatRigSettings() {
   const Cat defaults;
   for (const CatDefaults& c : kCats) {
     const std::string name = c.name;
-    Settings::Declare(Key(name, "headMoveSpeed"), c.headMoveSpeed,
+    Settings::Declare(std::string(Key(name, "headMoveSpeed")), c.headMoveSpeed,
                       name + ": rate of the head and paw at rest and in the strike");
-    Settings::Declare(Key(name, "handBackSpeed"), c.handBackSpeed,
+    Settings::Declare(std::string(Key(name, "handBackSpeed")), c.handBackSpeed,
                       name + ": rate of the paw's recoil after a strike");
-    Settings::Declare(Key(name, "energy"), defaults.energy, name + ": energy at the start");
-    Settings::Declare(Key(name, "minAttackRand"), defaults.minAttackRand,
+    Settings::Declare(std::string(Key(name, "energy")), defaults.energy,
+                      name + ": energy at the start");
+    Settings::Declare(std::string(Key(name, "minAttackRand")), defaults.minAttackRand,
                       name + ": lowest attack odds (1 in n per physics step, included)");
-    Settings::Declare(Key(name, "maxAttackRand"), defaults.maxAttackRand,
+    Settings::Declare(std::string(Key(name, "maxAttackRand")), defaults.maxAttackRand,
                       name + ": highest attack odds (excluded)");
   }
   for (const RigSetting& s : kRigSettings)
@@ -172,16 +186,8 @@ Cat& BuildCatRig(const CatRigPlacement& placement) {
     cat.maxAttackRand = Settings::GetInt(Key(name, "maxAttackRand"));
   }
   RigBuilder rig(root);
-  const CatPalette& shared = SharedCatPalette();
-  CatPalette opponent;
-  if (placement.side == CatSide::Opponent) {
-    // The opponent never wears the player's ginger coat: its colours start at the next one.
-    opponent = shared;
-    opponent.body.erase(opponent.body.begin());
-    opponent.fur.erase(opponent.fur.begin());
-    opponent.eye.erase(opponent.eye.begin());
-  }
-  const CatPalette& palette = placement.side == CatSide::Opponent ? opponent : shared;
+  const CatPalette& palette =
+      placement.side == CatSide::Opponent ? OpponentPalette() : SharedCatPalette();
   CatLook look(cat, rig, palette);
   CatParts parts(cat, rig, look);
   cat.bodyMaterials.assign(palette.body.begin(), palette.body.end());

@@ -38,15 +38,15 @@ GameObject& AddSkinCard(UiBuilder& ui, const std::string& name, const CatSkin& s
 }
 
 // One card per skin at the same place; the screen's component shows the one it needs.
-std::vector<Ref<GameObject>> AddSkinCards(UiBuilder& ui, const std::string& prefix, Vec2 at) {
-  std::vector<Ref<GameObject>> cards;
+void AddSkinCards(UiBuilder& ui, const std::string& prefix, Vec2 at,
+                  ObjectVector<Ref<GameObject>>& cards) {
   const std::vector<CatSkin>& skins = CatSkins();
+  cards.reserve(cards.size() + skins.size());
   for (size_t i = 0; i < skins.size(); ++i) {
     GameObject& card = AddSkinCard(ui, prefix + std::to_string(i), skins[i], at);
     card.SetActive(false);
     cards.emplace_back(card);
   }
-  return cards;
 }
 
 // A bar of the group of five levels, with the four marks between the fifths.
@@ -80,7 +80,7 @@ void BuildPrizeScreen(const ScreenTargets& to) {
   faces.itemName = kCatSkinItem;
   faces.cardCaption = ui.AddLabel("CardCaption", "NEXT PRIZE", 24, {kCenter, {0, 82}, {400, 30}});
   faces.cardCaption->color = UiLook::kGold;
-  faces.cards = AddSkinCards(ui, "PrizeCard", {0, -60});
+  AddSkinCards(ui, "PrizeCard", {0, -60}, faces.cards);
 
   // From the main screen: how far through the group, a look at the prize, and back.
   GameObject& preview = ui.AddGroup("PrizePreview", {kCenter, {0, 0}, {540, 960}});
@@ -166,7 +166,7 @@ void BuildWinACarScreen(const ScreenTargets& to) {
   showcase.title->color = UiLook::kGold;
   ui.AddCircle("Glow", {kCenter, {0, 30}, {400, 400}}, {1, 0.85f, 0.4f, 0.22f});
   ui.AddCircle("GlowCore", {kCenter, {0, 30}, {300, 300}}, {1, 0.85f, 0.4f, 0.2f});
-  showcase.cards = AddSkinCards(ui, "ShowcaseCard", {0, 30});
+  AddSkinCards(ui, "ShowcaseCard", {0, 30}, showcase.cards);
   showcase.hint =
       ui.AddLabel("Hint", "CLEAR LEVEL 5 TO WIN IT", 26, {kCenter, {0, -150}, {520, 34}});
   showcase.hint->color = kDim;

@@ -2,6 +2,8 @@
 // the gold for coming back by the next day, the prize a few days on, and a last call.
 #include "scenes/game_reminders.h"
 
+#include <iterator>
+
 #include "platform/engine.h"
 #include "services/local_notice.h"
 #include "services/local_notification.h"
@@ -50,6 +52,7 @@ void BuildReminders() {
   scheduler.useRandomTime = Settings::GetBool(kUseRandomTime);
   scheduler.randomTimeInterval = Settings::GetInt(kInterval);
   scheduler.randomTimeMax = Settings::GetInt(kMax);
+  scheduler.notifications.reserve(std::size(kReminders));
   for (const Reminder& r : kReminders) {
     auto& notice = GameObject::Create(r.name, &scheduler.transform()).AddComponent<LocalNotice>();
     notice.hours = r.hours;

@@ -121,8 +121,8 @@ struct AnimalOdds {
 /// By AnimalKind: the larger animals land more hits per attack, so they attack less often.
 constexpr AnimalOdds kAnimalAttackOdds[kAnimalKindCount] = {{60, 120}, {110, 200}, {100, 180}};
 
-std::string AnimalKey(AnimalKind kind, const char* field) {
-  return std::string(AnimalName(kind)) + "." + field;
+SettingKey AnimalKey(AnimalKind kind, const char* field) {
+  return {AnimalName(kind), field};
 }
 
 void DeclareGameSceneSettings() {
@@ -162,9 +162,9 @@ void DeclareGameSceneSettings() {
   for (int i = 0; i < kAnimalKindCount; ++i) {
     const AnimalKind kind = AnimalKindAt(i);
     const std::string name(AnimalName(kind));
-    Settings::Declare(AnimalKey(kind, "randomMinRange"), kAnimalAttackOdds[i].min,
+    Settings::Declare(std::string(AnimalKey(kind, "randomMinRange")), kAnimalAttackOdds[i].min,
                       name + ": lowest attack odds (1 in n per idle physics step, included)");
-    Settings::Declare(AnimalKey(kind, "randomMaxRange"), kAnimalAttackOdds[i].max,
+    Settings::Declare(std::string(AnimalKey(kind, "randomMaxRange")), kAnimalAttackOdds[i].max,
                       name + ": highest attack odds (excluded)");
   }
   DeclareCatRigSettings();
@@ -189,6 +189,7 @@ void BuildLight() {
 // it, so only the chosen animal's stand is there.
 std::vector<Ref<Animal>> BuildAnimals() {
   std::vector<Ref<Animal>> animals;
+  animals.reserve(kAnimalKindCount);
   for (int i = 0; i < kAnimalKindCount; ++i) {
     const AnimalKind kind = AnimalKindAt(i);
     Animal& animal = BuildAnimal(kind, FaceCat(kind, {}));

@@ -39,7 +39,7 @@ class Garage : public Behaviour<Garage> {
   Ref<Wardrobe> wardrobe;
   std::string itemName = "CatSkin";
   /// Indexed by item index.
-  std::vector<Card> cards;
+  ObjectVector<Card> cards;
 
   /// Keeps the cards up to date while the screen is shown.
   void Update() override;

@@ -19,7 +19,7 @@ inline int NextPrize(const Shop& shop, std::string_view itemName) {
 }
 
 /// Shows the card of skin `index` and hides the others.
-inline void ShowCard(const std::vector<Ref<GameObject>>& cards, int index) {
+inline void ShowCard(const ObjectVector<Ref<GameObject>>& cards, int index) {
   for (size_t i = 0; i < cards.size(); ++i)
     SetShown(cards[i].get(), static_cast<int>(i) == index);
 }

@@ -30,7 +30,7 @@ class PrizePreview : public Behaviour<PrizePreview> {
   Ref<Slider> previewSlider;
   Ref<Text> previewText;
   /// One card per item index: the prize at the end of the group.
-  std::vector<Ref<GameObject>> cards;
+  ObjectVector<Ref<GameObject>> cards;
   Ref<Text> cardCaption;
 
   /// The face for the main screen; the stage has not been played.

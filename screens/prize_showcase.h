@@ -20,7 +20,7 @@ class PrizeShowcase : public Behaviour<PrizeShowcase> {
   Ref<CommonManager> commonManager;
   std::string itemName = "CatSkin";
   /// One card per item index; only the one shown stands on the screen.
-  std::vector<Ref<GameObject>> cards;
+  ObjectVector<Ref<GameObject>> cards;
   Ref<Text> title;
   Ref<Text> hint;
   /// Back to the prize screen, while the prize is only being looked at.

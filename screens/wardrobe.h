@@ -30,7 +30,7 @@ class Wardrobe : public Behaviour<Wardrobe> {
   /// The wallet's item name of the skins.
   std::string itemName = "CatSkin";
   /// Indexed by item index.
-  std::vector<Skin> skins;
+  ObjectVector<Skin> skins;
 
   /// Gives the player the cat's own coat (so that choosing it again is a selection too), then
   /// dresses the cat in the selected skin: its own coat when the selection is no owned skin.

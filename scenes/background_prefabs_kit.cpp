@@ -85,8 +85,8 @@ std::shared_ptr<Material> Paint(std::string name, Color color, float smoothness)
 }
 
 GameObject& Piece(Transform& parent, std::string name, std::shared_ptr<Mesh> mesh,
-                  std::vector<std::shared_ptr<Material>> materials, Vec3 position, Quat rotation,
-                  Vec3 scale) {
+                  std::initializer_list<std::shared_ptr<Material>> materials, Vec3 position,
+                  Quat rotation, Vec3 scale) {
   GameObject& go = GameObject::Create(std::move(name), &parent);
   go.layer = parent.gameObject().layer;
   go.transform().localPosition = position;

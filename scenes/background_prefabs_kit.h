@@ -5,6 +5,7 @@
 // the soft props that dent when struck.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ std::shared_ptr<Material> Paint(std::string name, Color color, float smoothness 
 
 /// A drawn piece under `parent`: a mesh and one material per sub-mesh, no collider.
 GameObject& Piece(Transform& parent, std::string name, std::shared_ptr<Mesh> mesh,
-                  std::vector<std::shared_ptr<Material>> materials, Vec3 position,
+                  std::initializer_list<std::shared_ptr<Material>> materials, Vec3 position,
                   Quat rotation = Quat::identity(), Vec3 scale = Vec3::one());
 
 /// A piece's mesh made once per process under `name` (see KeptMesh): `build` makes it the

@@ -56,12 +56,16 @@ Slider& AddGroupBar(UiBuilder& ui, const std::string& name, Vec2 at) {
   bar.backgroundColor = kBarBack;
   bar.minValue = 0;
   bar.maxValue = 1;
-  for (int i = 1; i < 5; ++i)
-    ui.AddRectangle(name + "Mark" + std::to_string(i),
+  for (int i = 1; i < 5; ++i) {
+    std::string mark;
+    mark.reserve(name.size() + 5);
+    mark.append(name).append("Mark").push_back(static_cast<char>('0' + i));
+    ui.AddRectangle(std::move(mark),
                     {kCenter,
                      {at.x - kSize.x * 0.5f + kSize.x * 0.2f * static_cast<float>(i), at.y},
                      {3, kSize.y - 6}},
                     {1, 1, 1, 0.3f});
+  }
   return bar;
 }
 }  // namespace

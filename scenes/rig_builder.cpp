@@ -9,19 +9,19 @@
 
 namespace paw {
 
-std::shared_ptr<Material> MakeMaterial(std::string name, Color color) {
+std::shared_ptr<Material> MakeMaterial(const std::string& name, Color color) {
   return KeptMaterial(name, color, Material{}.smoothness);
 }
 
-GameObject& RigBuilder::Part(const std::string& name, Vec3 place) {
-  GameObject& part = GameObject::Create(name, &root_.transform());
+GameObject& RigBuilder::Part(std::string name, Vec3 place) {
+  GameObject& part = GameObject::Create(std::move(name), &root_.transform());
   part.transform().localPosition = place;
   part.layer = root_.layer;
   return part;
 }
 
-GameObject& RigBuilder::Attachment(const std::string& name, GameObject& part, Vec3 local) {
-  GameObject& attachment = GameObject::Create(name, &part.transform());
+GameObject& RigBuilder::Attachment(std::string name, GameObject& part, Vec3 local) {
+  GameObject& attachment = GameObject::Create(std::move(name), &part.transform());
   attachment.transform().localPosition = local;
   attachment.layer = root_.layer;
   return attachment;
@@ -34,8 +34,8 @@ Rigidbody& RigBuilder::AddBody(GameObject& part, float mass) {
   return body;
 }
 
-Rigidbody& RigBuilder::AddMover(const std::string& name, Vec3 place) {
-  auto& mover = Part(name, place).AddComponent<Rigidbody>();
+Rigidbody& RigBuilder::AddMover(std::string name, Vec3 place) {
+  auto& mover = Part(std::move(name), place).AddComponent<Rigidbody>();
   mover.isKinematic = true;
   mover.useGravity = false;
   return mover;

@@ -17,7 +17,7 @@ namespace paw {
 
 /// A plain material of one colour, made once per process for its name and colour and shared
 /// (see KeptMaterial): nothing may change it.
-std::shared_ptr<Material> MakeMaterial(std::string name, Color color);
+std::shared_ptr<Material> MakeMaterial(const std::string& name, Color color);
 
 /// The local axis a capsule lies along.
 enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
@@ -38,14 +38,14 @@ class RigBuilder {
   explicit RigBuilder(GameObject& root) : root_(root) {}
 
   /// A part: an unrotated child of the root at `place`.
-  GameObject& Part(const std::string& name, Vec3 place);
+  GameObject& Part(std::string name, Vec3 place);
   /// An object carried by a part (fur, an eye), at `local` in the part's space.
-  GameObject& Attachment(const std::string& name, GameObject& part, Vec3 local);
+  GameObject& Attachment(std::string name, GameObject& part, Vec3 local);
 
   /// A dynamic body; rigs damp their turning so that loose parts settle.
   Rigidbody& AddBody(GameObject& part, float mass);
   /// A kinematic part without gravity that code moves and other parts follow by springs.
-  Rigidbody& AddMover(const std::string& name, Vec3 place);
+  Rigidbody& AddMover(std::string name, Vec3 place);
 
   BoxCollider& AddBox(GameObject& part, Vec3 size);
   SphereCollider& AddSphere(GameObject& part, float radius);

@@ -56,7 +56,7 @@ class UiBuilder {
  public:
   /// A new root object with a canvas of the portrait reference size; canvases with a higher
   /// `sortingOrder` draw above and take presses first.
-  static UiBuilder NewCanvas(const std::string& name, int sortingOrder = 0);
+  static UiBuilder NewCanvas(std::string name, int sortingOrder = 0);
   /// Builds under `parent`, which lies on a canvas.
   explicit UiBuilder(GameObject& parent) : parent_(parent) {}
 
@@ -64,28 +64,28 @@ class UiBuilder {
 
   /// An empty placed object that groups widgets (a screen, a row); build inside it with
   /// UiBuilder(group).
-  GameObject& AddGroup(const std::string& name, const UiPlace& place);
+  GameObject& AddGroup(std::string name, const UiPlace& place);
   /// Fills the parent and dims what lies behind it.
-  Image& AddBackdrop(const std::string& name, Color color = UiLook::kBackdrop);
+  Image& AddBackdrop(std::string name, Color color = UiLook::kBackdrop);
   /// A rounded panel.
-  Image& AddPanel(const std::string& name, const UiPlace& place, Color color = UiLook::kPanel);
-  Image& AddRectangle(const std::string& name, const UiPlace& place, Color color);
-  Image& AddCircle(const std::string& name, const UiPlace& place, Color color);
+  Image& AddPanel(std::string name, const UiPlace& place, Color color = UiLook::kPanel);
+  Image& AddRectangle(std::string name, const UiPlace& place, Color color);
+  Image& AddCircle(std::string name, const UiPlace& place, Color color);
   /// A circle filled round from the top, clockwise, up to `fill` (a countdown).
-  Image& AddRing(const std::string& name, const UiPlace& place, Color color, float fill);
-  Text& AddLabel(const std::string& name, std::string_view text, float fontSize,
-                 const UiPlace& place, TextAnchor alignment = TextAnchor::MiddleCenter);
-  Button& AddButton(const std::string& name, std::string_view label, const UiPlace& place,
+  Image& AddRing(std::string name, const UiPlace& place, Color color, float fill);
+  Text& AddLabel(std::string name, std::string_view text, float fontSize, const UiPlace& place,
+                 TextAnchor alignment = TextAnchor::MiddleCenter);
+  Button& AddButton(std::string name, std::string_view label, const UiPlace& place,
                     Color color = UiLook::kPrimary, float fontSize = 30);
   /// A bar that shows a value (an energy): presses go through it to the game. Set its range,
   /// then its value.
-  Slider& AddBar(const std::string& name, const UiPlace& place, Color fill,
+  Slider& AddBar(std::string name, const UiPlace& place, Color fill,
                  Slider::Direction direction = Slider::Direction::LeftToRight);
   /// A slider the player drags. Set its range, then its value.
-  Slider& AddSlider(const std::string& name, const UiPlace& place, Color fill);
+  Slider& AddSlider(std::string name, const UiPlace& place, Color fill);
 
  private:
-  GameObject& Placed(const std::string& name, const UiPlace& place);
+  GameObject& Placed(std::string name, const UiPlace& place);
 
   GameObject& parent_;
 };

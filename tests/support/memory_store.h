@@ -27,8 +27,12 @@ class MemoryStore final : public IStore {
     return found == values_.end() ? 0 : found->second;
   }
   void SetInt(std::string_view key, std::int32_t value) override {
-    values_.insert_or_assign(std::string(key), value);
-    pending_.emplace(key);
+    // Found before anything is made: a key written again makes no text or node.
+    if (const auto found = values_.find(key); found != values_.end())
+      found->second = value;
+    else
+      values_.emplace(key, value);
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
   }
   void Save() override {
     pending_.clear();

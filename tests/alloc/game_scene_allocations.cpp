@@ -143,13 +143,14 @@ TEST_P(GameSceneFrames, WithTheTraceFramesThatWriteEventsAllocateNothing) {
 
 // A stage reload: "GameScene" loaded over a running cat stage, as the game does between
 // stages, once the caches of the first loads are warm. The figure is printed; the test holds
-// it under a ceiling a little above today's 410, so that a change that builds more anew at
+// it under a ceiling a little above today's 294, so that a change that builds more anew at
 // every load shows. The scene is built anew at every load: its objects and the lists inside
-// them take the old ones' memory, the looks, paints and clips are made once per process and
-// the physics records come from the last world, but the soft props' working copies, the
-// closures the scene hands its components, the names past the short-string size and a few
-// lists of the stage's own are made again.
-constexpr long kReloadAllocationCeiling = 450;
+// them take the old ones' memory, the looks, paints and clips are made once per process, the
+// physics records come from the last world and the soft props take the copies of those gone
+// (tests/alloc/prop_reload_allocations.cpp), but the closures the scene hands its
+// components, the names past the short-string size and a few lists of the stage's own are
+// made again.
+constexpr long kReloadAllocationCeiling = 310;
 
 class StageReload : public ::testing::Test, public PhysicsFixture {
  protected:

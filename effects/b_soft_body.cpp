@@ -6,31 +6,15 @@
 #include <cmath>
 #include <vector>
 
-#include "effects/block_bounds.h"
-#include "effects/vertex_grid.h"
-#include "platform/mesh_normals.h"
+#include "effects/b_soft_body_work.h"
 
 namespace paw {
 
-struct BSoftBody::Work {
-  VertexGrid grid;
-  BlockBounds bounds;
-  SmoothingAngleNormals normals;
-  // The calculation has seen every move of the positions, so its normals are those of the
-  // current positions and a dent needs to recompute only the ones it can change. It starts
-  // from the mesh of wake-up; a move without a normal pass (or with the plain normals)
-  // leaves it behind until the next whole calculation.
-  bool normalsFollow = true;
-  // The mesh holds the calculation's normals. Not at first: until the first dent the mesh
-  // keeps the asset's own, whatever they are.
-  bool meshHasNormals = false;
-  // The vertices of the dent being applied, and where they go.
-  std::vector<int> moved;
-  std::vector<Vec3> movedTo;
-  VertexRange movedRange;
-  // Vertices moved since the collider last heard of them (a relax does not tell it).
-  VertexRange colliderBehind;
-};
+BSoftBody::~BSoftBody() {
+  // Only a prop that woke has a copy of its own (a clone that never woke shares the
+  // original's pointer).
+  if (work_.value) KeepSoftBodyCopy(originalMesh, {std::move(working_), std::move(work_.value)});
+}
 
 void BSoftBody::Awake() {
   if (gameObject().GetComponent<SkinnedMeshRenderer>()) {
@@ -41,16 +25,11 @@ void BSoftBody::Awake() {
   if (!filter || !filter->sharedMesh) return;
   mF = Ref<MeshFilter>(filter);
   originalMesh = filter->sharedMesh;
-  working_ = std::make_shared<Mesh>(*originalMesh);
+  // The grid, box and normals are worked out here, at load, and not at the first strike.
+  SoftBodyCopy copy = TakeSoftBodyCopy(originalMesh, kNormalAngle);
+  working_ = std::move(copy.mesh);
+  work_.value = std::move(copy.work);
   filter->sharedMesh = working_;
-  auto work = std::make_shared<Work>();
-  work->grid.Build(working_->vertices());
-  work->bounds.Build(working_->vertices());
-  // The whole calculation happens here, at load, and not at the first strike.
-  work->normals.Build(*working_, kNormalAngle);
-  work->moved.reserve(256);
-  work->movedTo.reserve(256);
-  work_.value = std::move(work);
   CheckSwapColliders();
 }
 
@@ -67,8 +46,12 @@ void BSoftBody::CheckSwapColliders() {
 }
 
 void BSoftBody::swapColliders() {
-  for (Collider* collider : gameObject().GetComponents<Collider>())
-    Destroy(*collider);
+  // Walked in place: a destroy takes effect at the end of the frame, so the list stays.
+  const auto& components = gameObject().components();
+  for (size_t i = 0; i < components.size(); ++i)
+    if (auto* collider = detail::ComponentCast<Collider>(components[i].get());
+        collider && !collider->destroyRequested())
+      Destroy(*collider);
   auto& meshCollider = gameObject().AddComponent<MeshCollider>();
   mC = Ref<MeshCollider>(&meshCollider);
   meshCollider.SetSharedMesh(working_);
@@ -113,7 +96,7 @@ void BSoftBody::DeformAtPoint(Vec3 worldPoint, Vec3 impactNormal, float impactFo
   // Without updateMesh the moved positions would be dropped: nothing to do.
   if (!updateMesh) return;
 
-  Work& work = *work_.value;
+  SoftBodyWork& work = *work_.value;
   const auto& positions = working_->vertices();
   work.moved.clear();
   work.movedTo.clear();
@@ -139,7 +122,7 @@ void BSoftBody::DeformAtPoint(Vec3 worldPoint, Vec3 impactNormal, float impactFo
 }
 
 void BSoftBody::FinalizeNewMesh() {
-  Work& work = *work_.value;
+  SoftBodyWork& work = *work_.value;
   if (recalculateBounds) working_->SetBounds(work.bounds.Measure(working_->vertices()));
   if (recalculateNormals) {
     if (!betterRecalculateNormals) {
@@ -162,14 +145,14 @@ void BSoftBody::FinalizeNewMesh() {
 }
 
 void BSoftBody::RecomputeAllNormals() {
-  Work& work = *work_.value;
+  SoftBodyWork& work = *work_.value;
   work.normals.ComputeAll(*working_);
   work.normalsFollow = work.meshHasNormals = true;
 }
 
 void BSoftBody::CheckDynamic() {
   if (!dynamicMeshCollision) return;
-  Work& work = *work_.value;
+  SoftBodyWork& work = *work_.value;
   if (!mC || mC->destroyRequested()) {
     // A new collider reads the whole mesh.
     CheckSwapColliders();
@@ -185,7 +168,7 @@ void BSoftBody::ResetMesh() {
   if (!active()) return;
   working_ = std::make_shared<Mesh>(*originalMesh);
   if (mF) mF->sharedMesh = working_;
-  Work& work = *work_.value;
+  SoftBodyWork& work = *work_.value;
   work.grid.Build(working_->vertices());
   work.bounds.Build(working_->vertices());
   // The calculation still follows the dented positions: the next dent does it whole.
@@ -197,7 +180,7 @@ void BSoftBody::ResetMesh() {
 void BSoftBody::LerpTowardsOriginal(float t) {
   if (!active()) return;
   const float f = Clamp01(t);
-  Work& work = *work_.value;
+  SoftBodyWork& work = *work_.value;
   std::vector<Vec3> positions = working_->vertices();
   const auto& original = originalMesh->vertices();
   const size_t count = std::min(positions.size(), original.size());

@@ -18,6 +18,8 @@
 
 namespace paw {
 
+struct SoftBodyWork;
+
 class BSoftBody : public Behaviour<BSoftBody> {
  public:
   /// Slowest relative speed (units per second) that dents the mesh; a strike at exactly
@@ -47,6 +49,9 @@ class BSoftBody : public Behaviour<BSoftBody> {
   bool useCollisionStay = false;
   /// Take only contact points whose own collider sits on this very object.
   bool checkColliderIsThisObject = false;
+
+  /// Leaves its copy of the mesh and its working state to the next prop of the same mesh.
+  ~BSoftBody() override;
 
   void Awake() override;
   void OnCollisionEnter(const Collision& collision) override;
@@ -80,8 +85,6 @@ class BSoftBody : public Behaviour<BSoftBody> {
   /// The angle of the smoothing-angle normals, whatever smoothingAngle holds.
   static constexpr float kNormalAngle = 60;
 
-  struct Work;
-
   void CheckSwapColliders();
   void swapColliders();
   /// The dent's vertices have been written: bounds, normals and the collider follow.
@@ -95,7 +98,7 @@ class BSoftBody : public Behaviour<BSoftBody> {
   std::shared_ptr<const Mesh> originalMesh;
   std::shared_ptr<Mesh> working_;
   // The grid, the normal groups and the scratch of the dents; a clone builds its own.
-  detail::NotCopied<std::shared_ptr<Work>> work_;
+  detail::NotCopied<std::shared_ptr<SoftBodyWork>> work_;
 };
 
 }  // namespace paw

@@ -25,6 +25,12 @@ void BlockBounds::Build(const std::vector<Vec3>& positions) {
     MeasureRun(positions, run);
 }
 
+void BlockBounds::CopyFrom(const BlockBounds& built) {
+  if (&built == this) return;
+  *this = built;
+  staleRuns_.reserve(runs_.size());
+}
+
 void BlockBounds::MeasureRun(const std::vector<Vec3>& positions, size_t run) {
   const size_t first = run * kRun, end = std::min(positions.size(), first + kRun);
   // The first run starts from the first vertex, as the whole pass does; the others start

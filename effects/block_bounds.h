@@ -14,6 +14,8 @@ class BlockBounds {
  public:
   /// Measures every run of `positions`.
   void Build(const std::vector<Vec3>& positions);
+  /// Becomes what `built` is, in this one's own room, with the room Build makes for moves.
+  void CopyFrom(const BlockBounds& built);
   /// Vertex `index` changed position since the last Measure.
   void Moved(int index) {
     const size_t run = static_cast<size_t>(index) / kRun;

@@ -39,6 +39,15 @@ void VertexGrid::Build(const std::vector<Vec3>& positions) {
   }
 }
 
+void VertexGrid::CopyFrom(const VertexGrid& built) {
+  if (&built == this) return;
+  *this = built;
+  // A copied list has only the room it needs; moves into a cell then find the room a built
+  // cell has.
+  for (size_t c = 0; c < cells_.size(); ++c)
+    cells_[c].reserve(built.cells_[c].capacity());
+}
+
 void VertexGrid::CellRange(Vec3 centre, float radius, int lo[3], int hi[3]) const {
   const float c[3] = {centre.x, centre.y, centre.z};
   for (int a = 0; a < 3; ++a) {

@@ -15,6 +15,9 @@ class VertexGrid {
   /// Cells over the box of `positions` (with some room around it), about four vertices to a
   /// cell. Vertices outside the box sit in its border cells.
   void Build(const std::vector<Vec3>& positions);
+  /// Becomes what `built` is, in this one's own room, each cell with at least the room it
+  /// has there.
+  void CopyFrom(const VertexGrid& built);
   bool empty() const { return cells_.empty(); }
   /// Vertex `index` moved to `to`. Most moves of a dent stay within their cell.
   void Move(int index, const Vec3& to) {

@@ -15,6 +15,18 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
     NoteLayoutChanged();
 }
 
+void Mesh::CopyFrom(const Mesh& other) {
+  if (&other == this) return;
+  name = other.name;
+  vertices_ = other.vertices_;
+  normals_ = other.normals_;
+  subMeshes_ = other.subMeshes_;
+  bounds_ = other.bounds_;
+  NoteLayoutChanged();
+  dirty_ = {};
+  dirtySince_ = revision_;
+}
+
 void Mesh::SetNormals(std::vector<Vec3> normals) {
   const bool sameCount = normals.size() == normals_.size();
   normals_ = std::move(normals);

@@ -265,19 +265,11 @@ void SmoothingAngleNormals::Build(const Mesh& mesh, float angleDegrees) {
   for (int v = 0; v < vertexCount_; ++v)
     if (int g = vertexGroup_[static_cast<size_t>(v)]; g >= 0)
       vertexPool_[static_cast<size_t>(groups_[static_cast<size_t>(g)].vertexEnd++)] = v;
-  // Room for regrouped runs before the pools must be compacted.
-  cornerPool_.reserve(static_cast<size_t>(cornerCount) * 2 + 64);
-  vertexPool_.reserve(vertexPool_.size() * 2 + 64);
-
   triangleMark_.assign(static_cast<size_t>(triangleCount), 0);
   groupMark_.assign(static_cast<size_t>(groupCount), 0);
   keyMark_.assign(static_cast<size_t>(groupCount), 0);
   touchedGroups_.clear();
-  touchedGroups_.reserve(256);
-  // A dent's moved vertices' corners (about three to a face); a whole mesh needs no more.
-  faces_.reserve(std::min<size_t>(static_cast<size_t>(cornerCount), 3072));
-  pending_.reserve(256);
-  joins_.reserve(64);
+  ReserveRoom();
   allVertices_.resize(static_cast<size_t>(vertexCount_));
   for (int v = 0; v < vertexCount_; ++v)
     allVertices_[static_cast<size_t>(v)] = v;
@@ -291,6 +283,26 @@ void SmoothingAngleNormals::Build(const Mesh& mesh, float angleDegrees) {
   for (int v = 0; v < vertexCount_; ++v)
     if (int corner = lastCorner_[static_cast<size_t>(v)]; corner >= 0)
       normals_[static_cast<size_t>(v)] = CornerNormal(corner);
+}
+
+void SmoothingAngleNormals::CopyFrom(const SmoothingAngleNormals& built) {
+  if (&built == this) return;
+  // A copy's lists are as long as the original's; the room beyond is this one's own.
+  *this = built;
+  ReserveRoom();
+}
+
+void SmoothingAngleNormals::ReserveRoom() {
+  const size_t cornerCount = triangles_.size();
+  groups_.reserve(static_cast<size_t>(vertexCount_));
+  // Room for regrouped runs before the pools must be compacted.
+  cornerPool_.reserve(cornerCount * 2 + 64);
+  vertexPool_.reserve(vertexPool_.size() * 2 + 64);
+  touchedGroups_.reserve(256);
+  // A dent's moved vertices' corners (about three to a face); a whole mesh needs no more.
+  faces_.reserve(std::min<size_t>(cornerCount, 3072));
+  pending_.reserve(256);
+  joins_.reserve(64);
 }
 
 // ---------------------------------------------------------------- regrouping

@@ -32,6 +32,9 @@ class SmoothingAngleNormals {
   /// Groups the corners of `mesh` as it is now and works out every normal of these
   /// positions. The normals are kept here (normals()); the mesh's own are left alone.
   void Build(const Mesh& mesh, float angleDegrees);
+  /// Becomes what `built` is, in this one's own room, with the room for dents that Build
+  /// makes: the set-up of one mesh is worked out once and copied for each user of it.
+  void CopyFrom(const SmoothingAngleNormals& built);
   bool built() const { return built_; }
   /// The normals of the positions last seen by Build, ComputeAll or Update.
   const std::vector<Vec3>& normals() const { return normals_; }
@@ -89,6 +92,8 @@ class SmoothingAngleNormals {
   void EraseGroup(int group);
   void GrowTable();
 
+  /// Room for the regroupings and dents to come, so that they allocate nothing.
+  void ReserveRoom();
   Vec3 CornerNormal(int corner) const;
   void NextMark();
   void ComputeFace(const std::vector<Vec3>& positions, int triangle);

@@ -83,6 +83,10 @@ class Mesh {
 
   const std::vector<Vec3>& vertices() const { return vertices_; }
   void SetVertices(std::vector<Vec3> vertices);
+  /// Becomes a copy of `other` (name, vertices, normals, triangles, bounds) in this mesh's
+  /// own room, as a change of layout: its revisions go on growing from its own, so that
+  /// whatever was made of it before sees a new mesh.
+  void CopyFrom(const Mesh& other);
   /// Moves one vertex in place (an index out of range changes nothing). Inline: a dent moves
   /// hundreds of vertices one by one.
   void SetVertex(int index, const Vec3& position) {

@@ -154,12 +154,21 @@ BulletShape::~BulletShape() {
 }
 
 bool BulletShape::TakeTriangles(const Mesh& mesh, Vec3 scale, btVector3& lo, btVector3& hi) {
+  // Copied into the lists' own room: a shape taken into again (the probe of kept trees)
+  // then allocates nothing for a mesh no larger than the last one.
   vertices_.clear();
+  vertices_.reserve(mesh.vertices().size() * 3);
   for (Vec3 v : mesh.vertices()) {
     const Vec3 s = Scale(v, scale);
     vertices_.insert(vertices_.end(), {s.x, s.y, s.z});
   }
-  indices_ = mesh.triangles();
+  size_t indexCount = 0;
+  for (int i = 0; i < mesh.subMeshCount(); ++i)
+    indexCount += mesh.GetTriangles(i).size();
+  indices_.clear();
+  indices_.reserve(indexCount);
+  for (int i = 0; i < mesh.subMeshCount(); ++i)
+    indices_.insert(indices_.end(), mesh.GetTriangles(i).begin(), mesh.GetTriangles(i).end());
   if (indices_.size() < 3 || vertices_.empty()) return false;
   // The tree is quantised over a box with room around the mesh, so that vertices moved in
   // place (dents) stay inside it and a partial refit can follow them.

@@ -144,6 +144,7 @@ void BulletWorld::HandRecordsTo(BulletWorld& next) {
   records_.joints.HandOverTo(next.records_.joints);
   records_.colliders.HandOverTo(next.records_.colliders);
   records_.bodies.HandOverTo(next.records_.bodies);
+  components_.HandSparesTo(next.components_);
 }
 
 void BulletWorld::PrepareStaticShapes(StaticMeshBuilds::Place place) {

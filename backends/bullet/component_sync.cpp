@@ -492,4 +492,9 @@ void ComponentSync::RemoveAll() {
     if (b->inWorld) world_.removeRigidBody(b->body.get());
 }
 
+void ComponentSync::HandSparesTo(ComponentSync& next) {
+  // A probe is never built, so it holds nothing of this world: only its lists' room.
+  if (probe_) next.probe_ = std::move(probe_);
+}
+
 }  // namespace paw

@@ -49,6 +49,8 @@ class ComponentSync {
   void Purge();
   /// Takes every object out of the world (the world is going away).
   void RemoveAll();
+  /// Gives the next world's sync what this one kept for reuse: the probe of kept trees.
+  void HandSparesTo(ComponentSync& next);
 
  private:
   void PlaceStatic(ColliderRecord& rec, bool rebuild);

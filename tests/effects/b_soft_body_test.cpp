@@ -511,6 +511,106 @@ TEST_F(SoftBodyTest, ResetRestoresTheFirstMeshInAFreshCopyAndTheCollider) {
   EXPECT_EQ(soft.meshCollider()->sharedMesh(), soft.workingMesh());
 }
 
+// ---------------------------------------------------------------- props of one mesh in turn
+
+// What a prop does before it goes, to its mesh and to the source mesh it was made from.
+struct GoneCase {
+  const char* name;
+  void (*use)(BSoftBody& gone, Mesh& source);
+};
+
+class SoftBodyAfterOneGone : public SoftBodyTest, public ::testing::WithParamInterface<GoneCase> {};
+
+// A stage builds its props again at every load: the next prop of a mesh takes the copy and
+// working state of the one gone before it, and must not be told from a prop on new room.
+TEST_P(SoftBodyAfterOneGone, TheNextPropOfTheMeshStartsAndDentsAsANewOne) {
+  const auto asset = MeshBuilder::Capsule(0.5f, 2, 24);
+  Random::InitState(5);
+  BSoftBody& gone = Prop([](BSoftBody&, GameObject&) {}, asset);
+  GetParam().use(gone, *asset);
+  const Mesh* room = gone.workingMesh().get();
+  const std::uint64_t layout = gone.workingMesh()->layoutRevision();
+  Destroy(gone.gameObject());
+  Step();
+
+  BSoftBody& next = Prop([](BSoftBody&, GameObject&) {}, asset);
+  // An equal mesh of its own: a prop of it starts on new room.
+  BSoftBody& fresh = Prop([](BSoftBody&, GameObject&) {}, std::make_shared<Mesh>(*asset));
+  EXPECT_EQ(next.workingMesh().get(), room) << "the room of the prop gone";
+  EXPECT_NE(fresh.workingMesh().get(), room);
+  EXPECT_GT(next.workingMesh()->layoutRevision(), layout)
+      << "what was made of the mesh before (its GPU copy) takes it whole again";
+  EXPECT_EQ(next.workingMesh()->vertices(), asset->vertices());
+  EXPECT_EQ(next.workingMesh()->normals(), asset->normals());
+  EXPECT_EQ(next.workingMesh()->bounds().center, asset->bounds().center);
+  EXPECT_EQ(next.workingMesh()->bounds().extents, asset->bounds().extents);
+  ASSERT_NE(next.meshCollider(), nullptr);
+  EXPECT_EQ(next.meshCollider()->sharedMesh(), next.workingMesh());
+  const auto& at = asset->vertices();
+  for (int dent = 0; dent < 12; ++dent) {
+    const size_t i = static_cast<size_t>(dent * 37) % at.size();
+    const Vec3 normal = asset->normals()[i];
+    for (BSoftBody* soft : {&next, &fresh})
+      soft->DeformAtPoint(at[i], normal, 20 + 2.0f * static_cast<float>(dent), 1, dent % 3 != 0, 0,
+                          true);
+    ASSERT_EQ(next.workingMesh()->vertices(), fresh.workingMesh()->vertices()) << "dent " << dent;
+    ASSERT_EQ(next.workingMesh()->normals(), fresh.workingMesh()->normals()) << "dent " << dent;
+    ASSERT_EQ(next.workingMesh()->bounds().extents, fresh.workingMesh()->bounds().extents);
+  }
+  next.LerpTowardsOriginal(1);
+  EXPECT_EQ(next.workingMesh()->vertices(), asset->vertices()) << "its first shape is the asset's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uses, SoftBodyAfterOneGone,
+    ::testing::Values(GoneCase{"Dented",
+                               [](BSoftBody& gone, Mesh&) {
+                                 for (int i = 0; i < 4; ++i)
+                                   gone.RandomImpact(40, 1, i % 2 == 0);
+                               }},
+                      GoneCase{"DentedAndHalfRelaxed",
+                               [](BSoftBody& gone, Mesh&) {
+                                 gone.RandomImpact(40, 1, true);
+                                 gone.LerpTowardsOriginal(0.5f);
+                               }},
+                      GoneCase{"ResetAndDentedAgain",
+                               [](BSoftBody& gone, Mesh&) {
+                                 gone.RandomImpact(40, 1, true);
+                                 gone.ResetMesh();
+                                 gone.RandomImpact(40, 1, false);
+                               }},
+                      GoneCase{"DentedWithPlainNormals",
+                               [](BSoftBody& gone, Mesh&) {
+                                 gone.betterRecalculateNormals = false;
+                                 gone.RandomImpact(40, 1, true);
+                               }},
+                      // The set-up of a mesh is worked out again once the mesh changes.
+                      GoneCase{"SourceChangedAfter",
+                               [](BSoftBody& gone, Mesh& source) {
+                                 gone.RandomImpact(40, 1, true);
+                                 std::vector<Vec3> wider = source.vertices();
+                                 for (Vec3& v : wider)
+                                   v = {v.x * 3, v.y, v.z * 3};
+                                 source.SetVertices(std::move(wider));
+                                 source.RecalculateNormals();
+                                 source.RecalculateBounds();
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoftBodyTest, AMeshCopyStillHeldElsewhereIsLeftToItsHolder) {
+  const auto asset = Strip();
+  BSoftBody& gone = Prop([](BSoftBody&, GameObject&) {}, asset);
+  gone.DeformAtPoint({0, 0, 0}, {0, 1, 0}, 1000, 0.25f, true, 1, true);
+  const std::shared_ptr<Mesh> held = gone.workingMesh();
+  const std::vector<Vec3> dented = held->vertices();
+  Destroy(gone.gameObject());
+  Step();
+  BSoftBody& next = Prop([](BSoftBody&, GameObject&) {}, asset);
+  EXPECT_NE(next.workingMesh(), held);
+  EXPECT_EQ(held->vertices(), dented);
+  EXPECT_EQ(next.workingMesh()->vertices(), asset->vertices());
+}
+
 // ---------------------------------------------------------------- fast paths
 
 // Every vertex of `before` moved as DeformAtPoint describes it, walking the whole mesh.

@@ -207,13 +207,15 @@ class UIEvent {
   }
 
  private:
+  // Left a std::function: held in an InlineFunction, the bindings made the leak checker's
+  // stop-the-world crash at the exit of a window test (not understood yet).
+  using BindingCall = std::function<void(Component&, Object*, Args...)>;
   struct Binding {
     Ref<Component> target;
     Ref<Object> argument;
-    InlineFunction<void(Component&, Object*, Args...)> call;
+    BindingCall call;
   };
-  void Add(Component& target, Object* argument,
-           InlineFunction<void(Component&, Object*, Args...)> call) {
+  void Add(Component& target, Object* argument, BindingCall call) {
     bindings_.push_back({Ref<Component>(target), Ref<Object>(argument), std::move(call)});
   }
 

@@ -143,14 +143,14 @@ TEST_P(GameSceneFrames, WithTheTraceFramesThatWriteEventsAllocateNothing) {
 
 // A stage reload: "GameScene" loaded over a running cat stage, as the game does between
 // stages, once the caches of the first loads are warm. The figure is printed; the test holds
-// it at 100, today's figure, so that a change that builds more anew at every load
+// it at 110, today's figure, so that a change that builds more anew at every load
 // shows. The scene is built anew at every load: its objects and the lists inside
 // them take the old ones' memory, the looks, paints and clips are made once per process, the
 // physics records come from the last world, the soft props take the copies of those gone
-// (tests/alloc/prop_reload_allocations.cpp), the closures the scene hands its cues and widgets
-// are kept inside them and the settings' keys are put together in place, but the names past
-// the short-string size and a few lists of the stage's own are made again.
-constexpr long kReloadAllocationCeiling = 100;
+// (tests/alloc/prop_reload_allocations.cpp), the closures the scene hands its cues and the
+// buttons' listeners are kept inside them and the settings' keys are put together in place, but the
+// names past the short-string size and a few lists of the stage's own are made again.
+constexpr long kReloadAllocationCeiling = 110;
 
 class StageReload : public ::testing::Test, public PhysicsFixture {
  protected:
